@@ -1,0 +1,145 @@
+// The logger port: the operator's choice of port and format, the per-second link
+// statistics, and the watchdog with its automatic baud search.
+#include "forms/Forms.h"
+#include "link/LinkStatistics.h"
+#include "link/PortSlots.h"
+#include "link/ReceiveStep.h"
+#include "link/SerialFormats.h"
+#include "monitor/StatsWindow.h"
+#include "platform/Format.h"
+
+namespace forms {
+
+using toolkit::Color;
+
+namespace {
+void StatsLine(uint32_t line, const std::string& text) {
+  monitor::SetStatsLine(monitor::kLoggerPortStats, line, text);
+}
+void StatsColor(uint32_t line, Color color) {
+  monitor::SetStatsLineColor(monitor::kLoggerPortStats, line, color);
+}
+unsigned long Lu(uint32_t v) { return static_cast<unsigned long>(v); }
+}  // namespace
+
+void TForm1::LoggerPortCBChange(Control*) {
+  kvlink::NoDataTimer = 2;
+  kvlink::BadDataTimer = 3;
+  kvlink::ResetLoggerReceiveBuffer();
+  // The port combo's item index is the COM number.
+  kvlink::OpenPortWithSetup(kvlink::kLoggerSlot, LoggerPortCB->ItemIndex(), LoggerSetupCB->ItemIndex());
+}
+
+void TForm1::ShowLoggerPortSetupGroup() {
+  LoggerPortGB->SetVisible(true);
+  ShowLoggerPortSetup->SetCaption("Hide Logger Port Setup");
+  FormResize(nullptr);
+}
+
+void TForm1::HideLoggerPortSetupGroup() {
+  LoggerPortGB->SetVisible(false);
+  ShowLoggerPortSetup->SetCaption("Show Logger Port Setup");
+  FormResize(nullptr);
+}
+
+void TForm1::ShowLoggerPortSetupClick(Control*) {
+  if (LoggerPortGB->Visible())
+    HideLoggerPortSetupGroup();
+  else
+    ShowLoggerPortSetupGroup();
+}
+
+void TForm1::AutoBaudRateDetectionClick(Control*) {
+  if (AutoBaudRateDetection->Checked()) {
+    kvlink::AutoBaudActive = 0;
+    AutoBaudRateDetection->SetChecked(false);
+    return;
+  }
+  kvlink::AutoBaudActive = 1;
+  kvlink::BadDataTimer = 5;
+  AutoBaudRateDetection->SetChecked(true);
+  // Shown only: the port keeps its format until the first search step.
+  LoggerSetupCB->SetItemIndex(kvlink::kFormat115200);
+  ShowLoggerPortSetupGroup();
+}
+
+// A handled packet: the link is alive, and a running search keeps the format that found it.
+void TForm1::MarkLinkAlive() {
+  kvlink::NoDataTimer = 2;
+  kvlink::BadDataTimer = 3;
+  LoggerPortCB->SetColor(Color::clWindow);
+  LoggerSetupCB->SetColor(Color::clWindow);
+  PLoggerPort->SetColor(Color::clBtnFace);
+  kvlink::AutoBaudActive = 0;
+  AutoBaudRateDetection->SetChecked(false);
+}
+
+void TForm1::LinkStatisticsSecond() {
+  auto& s = kvlink::LinkStatistics;
+  const uint32_t packets = s.PacketCount - s.PrevSecondPackets;
+  if (packets == 0) {
+    kvlink::BadDataTimer -= 1;
+    StatsColor(3, Color::clRed);
+  } else {
+    kvlink::BadDataTimer = 3;
+    LoggerSetupCB->SetColor(Color::clWindow);
+    PLoggerPort->SetColor(Color::clBtnFace);
+    StatsColor(3, Color::clWindow);
+  }
+  PLoggerPort->SetVisible(LoggerPortCB->ItemIndex() > 0);
+  COMStatus->SetCaption(kvlink::FormatPortStatus(LoggerPortCB->ItemIndex(), LoggerSetupCB->ItemIndex()));
+  PLoggerPort->SetCaption(platform::Format("Logger Port: COM%1d", LoggerPortCB->ItemIndex()));
+  StatsLine(3, platform::Format("Packets/Sec:  %lu", Lu(packets)));
+  s.PrevSecondPackets = s.PacketCount;
+
+  const uint32_t bytes = s.TotalInputBytes - s.PrevSecondBytes;
+  if (bytes == 0) {
+    kvlink::NoDataTimer -= 1;
+    StatsColor(1, Color::clYellow);
+  } else {
+    kvlink::NoDataTimer = 2;
+    StatsColor(1, Color::clBtnFace);
+  }
+  StatsLine(1, platform::Format("Bytes/Sec:  %lu", Lu(bytes)));
+  s.PrevSecondBytes = s.TotalInputBytes;
+  StatsLine(2, platform::Format("Total Input: %lu", Lu(s.TotalInputBytes)));
+
+  if (s.MaxDataLengthThisSecond > s.MaxDataLengthEver) s.MaxDataLengthEver = s.MaxDataLengthThisSecond;
+  StatsLine(4, platform::Format("Max Bytes/Packet: %d   %d", static_cast<int>(s.MaxDataLengthThisSecond),
+                                static_cast<int>(s.MaxDataLengthEver)));
+  s.MaxDataLengthThisSecond = 0;
+
+  StatsLine(8, platform::Format("No Data Timer: %03ld", static_cast<long>(kvlink::NoDataTimer)));
+  StatsLine(9, platform::Format("Bad Data Timer: %03ld", static_cast<long>(kvlink::BadDataTimer)));
+}
+
+void TForm1::LinkWatchdogStep() {
+  if (kvlink::NoDataTimer < 0) {
+    // No byte for three seconds.
+    kvlink::NoDataTimer = 2;
+    kvlink::BadDataTimer = 3;
+    if (LoggerPortCB->ItemIndex() > 0) {
+      ShowLoggerPortSetupGroup();
+      LoggerPortCB->SetColor(Color::clRed);
+      PLoggerPort->SetColor(Color::clRed);
+    }
+  }
+  if (kvlink::BadDataTimer < 0) {
+    // Bytes, but no packet for four seconds: the format is wrong.
+    kvlink::NoDataTimer = 2;
+    kvlink::BadDataTimer = 3;
+    ShowLoggerPortSetupGroup();
+    LoggerSetupCB->SetColor(Color::clRed);
+    PLoggerPort->SetColor(Color::clRed);
+    if (kvlink::AutoBaudActive) {
+      int item = LoggerSetupCB->ItemIndex();
+      LoggerSetupCB->SetItemIndex(item >= 2 ? item - 1 : kvlink::kFormat115200);
+      kvlink::OpenPortWithSetup(kvlink::kLoggerSlot, LoggerPortCB->ItemIndex(),
+                              LoggerSetupCB->ItemIndex());
+      kvlink::ResetLoggerReceiveBuffer();
+      kvlink::BadDataTimer = 5;
+    }
+  }
+}
+
+}  // namespace forms

@@ -1,0 +1,78 @@
+// Start-up and the confirmed exit of the main window.
+#include <filesystem>
+
+#include "app/MainLoop.h"
+#include "forms/Forms.h"
+#include "link/PortSlots.h"
+#include "monitor/Layout.h"
+
+namespace app {
+
+std::string StartupFolder;
+int32_t LoopsThisSecond = 0;
+uint32_t ShownPacketCount = 0;
+
+void ResetMainLoop() {
+  StartupFolder.clear();
+  LoopsThisSecond = 0;
+  ShownPacketCount = 0;
+}
+
+}  // namespace app
+
+namespace forms {
+
+void TForm1::FormCreate(Control*) {
+  monitor::TabsMinWidth = Tabs->Width();
+  monitor::TabsMinHeight = Tabs->Height();
+
+  // Operational controls without the interval controls.
+  GroupBox7->SetLeft(297);
+  GroupBox7->SetWidth(136);
+  BTBegin->SetLeft(8);
+  BTStop->SetLeft(8);
+  BTSleep->SetVisible(false);
+
+  InitMainFormState();
+
+  LoggerStatusGB->SetHeight(20);
+  LoggerStatusGB->SetColor(toolkit::Color::clYellow);
+
+  // Chosen without change events: no port is opened here.
+  LoggerPortCB->SetItemIndex(0);
+  LoggerSetupCB->SetItemIndex(6);
+
+  std::error_code ec;
+  app::StartupFolder = std::filesystem::current_path(ec).string();
+
+  if ((LoggerPortCB->ItemIndex() == 0 || LoggerSetupCB->ItemIndex() == 0) &&
+      !LoggerPortGB->Visible())
+    ShowLoggerPortSetupGroup();
+
+  FormResize(nullptr);
+
+  Timer10ms->SetEnabled(true);
+  Timer1000ms->SetEnabled(true);
+  Timer475ms->SetEnabled(true);
+  TTimeout->SetEnabled(true);
+}
+
+void TForm1::InitMainFormState() {
+  kvlink::ResetPortTables();
+  toolkit::SetFileDialogsStartInCurrentFolder(true);
+  TimeSourceCB->SetItemIndex(0);
+  Tabs->SetActivePage(TSPortSetup);
+}
+
+void TForm1::Exit1Click(Control* sender) { BTExitClick(sender); }
+
+void TForm1::BTExitClick(Control*) {
+  toolkit::Beep(toolkit::BeepKind::Question);
+  if (toolkit::MessageBox("EXIT Program?", "Program Termination", toolkit::Buttons::OKCancel,
+                          toolkit::Icon::Question) != toolkit::Answer::OK)
+    return;
+  for (int slot = 0; slot < kvlink::kPortSlotCount; ++slot) kvlink::CloseCommPort(slot);
+  toolkit::Terminate();
+}
+
+}  // namespace forms

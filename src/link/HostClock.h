@@ -1,0 +1,33 @@
+// The host clock: read on every 5 ms tick; UTC and local seconds, and once per new
+// second the broken-down local date and time that file names and roll-over use.
+#pragma once
+
+#include <cstdint>
+
+namespace kvlink {
+
+struct HostDateTimeRecord {
+  int32_t hour = 0, minute = 0, second = -1;  // -1: the first update fills everything
+  int32_t day = 0, month = 0, year = 0, dayOfYear = 0;
+};
+
+// Times are 64-bit inside; the wire takes their low 32 bits.
+extern int64_t HostUtcSeconds;
+extern int64_t HostLocalSeconds;
+extern int32_t HostDstFlag;
+// Seconds east of UTC in force at the last update (the C library's tm_gmtoff).
+extern int64_t HostUtcOffset;
+extern HostDateTimeRecord HostDateTime;
+// Set to 2 by each shown status record; counted down once per new host second.
+extern int32_t LoggerClockFreshness;
+
+// Reads the clock into the values above. Returns true when a new second began
+// (HostDateTime was refreshed).
+bool UpdateHostClockValues();
+
+// Local wall-clock seconds of a UTC instant under the offset stored at the last update.
+inline int64_t StoredLocalSeconds(int64_t utc) { return utc + HostUtcOffset; }
+
+void ResetHostClock();
+
+}  // namespace kvlink

@@ -1,0 +1,54 @@
+// All serial input and output goes through one table of 30 port slots: slot 0 is
+// the logger port, slots 1..8 the PC-Logger ports; the rest are never opened.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <memory>
+
+#include "platform/SerialPort.h"
+
+namespace toolkit {
+class ComboBox;
+}
+
+namespace kvlink {
+
+constexpr int kPortSlotCount = 30;
+constexpr int kLoggerSlot = 0;
+constexpr int kMaxComNumber = 20;
+
+struct PortSlot {
+  platform::SerialPort port;
+  platform::LineFormat lineSettings;  // last applied to the device
+  int comNumber = 0;                  // 1..20 when open; 0 = closed (the only test)
+  int formatCode = 6;                 // decides the line settings of the next open
+};
+
+extern std::array<PortSlot, kPortSlotCount> PortSlots;
+
+// Every slot closed (comNumber 0) with format code 6; opens nothing, closes nothing.
+void ResetPortTables();
+// Stores a slot's format code from a baud rate and data bits; other bauds change nothing.
+void SetPortBaudCode(int slot, int baud, int dataBits);
+// 0 stores nothing; 1..11 store that format; anything else 9600 8N1. Returns `code`.
+int SetPortSetupCode(int slot, int code);
+// Opens COM n with the slot's format. A failure shows "Could Not Open COM%1d".
+void OpenCommPort(int slot, int comNumber);
+bool IsPortOpen(int slot);
+void CloseCommPort(int slot);
+// Writes synchronously (bounded in time); a closed slot takes nothing.
+void WritePort(int slot, const uint8_t* bytes, size_t count);
+// Places up to `room` bytes; never waits; a closed slot gives 0.
+size_t ReadPort(int slot, uint8_t* buffer, size_t room);
+// Closes, stores the code, and opens COM `comIndex` unless the code is 0 or no
+// port is selected. Returns the code, or 0 when the slot stays closed.
+int OpenPortWithSetup(int slot, int comIndex, int code);
+// The port combo to item 0, the slot closed and its format following the format combo.
+void ResetPortSlot(int slot, toolkit::ComboBox& portCombo, toolkit::ComboBox& formatCombo);
+
+// Closes every open slot without a message: for tearing the program down.
+void ReleaseAllPorts();
+
+}  // namespace kvlink

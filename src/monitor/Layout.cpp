@@ -1,0 +1,81 @@
+#include "monitor/Layout.h"
+
+#include "forms/Forms.h"
+#include "monitor/RawDisplay.h"
+#include "monitor/StatsWindow.h"
+
+namespace monitor {
+
+int32_t TabsMinWidth = 0;
+int32_t TabsMinHeight = 0;
+
+namespace {
+void Stack(toolkit::Control& c, int margin, int32_t& y) {
+  c.SetBounds(margin, y, c.Width(), c.Height());
+  if (c.Visible()) y = c.Top() + c.Height() + margin / 2;
+}
+}  // namespace
+
+void StackPanel(toolkit::Control& panel, int margin, int32_t& y) { Stack(panel, margin, y); }
+void StackGroupBox(toolkit::Control& groupBox, int margin, int32_t& y) {
+  Stack(groupBox, margin, y);
+}
+
+void ResetLayout() { TabsMinWidth = TabsMinHeight = 0; }
+
+}  // namespace monitor
+
+namespace forms {
+
+using monitor::StackGroupBox;
+using monitor::StackPanel;
+
+void TForm1::FormResize(Control*) {
+  const int margin = 8;
+  int32_t y = 8;
+  for (toolkit::Panel* p : {PStore, FlashPanel, RemoteHostPanel}) {
+    p->SetHeight(35);
+    StackPanel(*p, margin, y);
+  }
+  StackGroupBox(*HostStatusGB, margin, y);
+  StackGroupBox(*LoggerPortGB, margin, y);
+  StackGroupBox(*LoggerStatusGB, margin, y);
+
+  const int oldWidth = Tabs->Width(), oldHeight = Tabs->Height();
+  int left = HostStatusGB->Left() + HostStatusGB->Width() + 8;
+  int top = 8;
+  int width = ClientWidth() - left - 8;
+  int height = ClientHeight() - top - 8;
+  // The window does not grow with the pages: they may reach past the client area.
+  if (width < monitor::TabsMinWidth) width = monitor::TabsMinWidth;
+  if (height < monitor::TabsMinHeight) height = monitor::TabsMinHeight;
+  Tabs->SetBounds(left, top, width, height);
+  if (Tabs->Width() != oldWidth || Tabs->Height() != oldHeight) TabsChange(Tabs);
+}
+
+void TForm1::TabsChange(Control*) {
+  if (Tabs->ActivePage() == TSUpload) LBProfiles->Clear();
+  BTDisplayRaw->SetCaption("Display Data");
+  monitor::RawDisplayOn = 0;
+}
+
+void TForm1::HostPortStatsClick(Control*) {
+  monitor::CloseStatsWindow();
+  monitor::OpenStatsWindow(monitor::kLoggerPortStats, 9, "Logger Port Statistics");
+}
+
+void TForm1::ToggleDebugClick(Control*) {
+  if (monitor::DebugLogOn) {
+    monitor::DebugLogOn = 0;
+    ToggleDebug->SetChecked(false);
+  } else {
+    monitor::DebugLogOn = 1;
+    ToggleDebug->SetChecked(true);
+  }
+}
+
+void TForm1::MenuAnnotateFileClick(Control*) {
+  if (AnnotationForm) AnnotationForm->Show();
+}
+
+}  // namespace forms

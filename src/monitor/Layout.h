@@ -1,0 +1,24 @@
+// The main window's left column is stacked from the top without gaps; the pages
+// take the rest, never smaller than their design size.
+#pragma once
+
+#include <cstdint>
+
+namespace toolkit {
+class Control;
+}
+
+namespace monitor {
+
+// Design size of the page control, taken at start-up.
+extern int32_t TabsMinWidth;
+extern int32_t TabsMinHeight;
+
+// One step of the stacking: the control moves to (margin, y); only a visible one
+// takes room, margin / 2 apart from the next.
+void StackPanel(toolkit::Control& panel, int margin, int32_t& y);
+void StackGroupBox(toolkit::Control& groupBox, int margin, int32_t& y);
+
+void ResetLayout();
+
+}  // namespace monitor

@@ -1,0 +1,254 @@
+#include "monitor/StatusDisplay.h"
+
+#include <cstdlib>
+#include <ctime>
+
+#include "forms/Forms.h"
+#include "link/ByteOrder.h"
+#include "link/Commands.h"
+#include "link/HostClock.h"
+#include "link/PortSlots.h"
+#include "link/ReceiveStep.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
+
+namespace monitor {
+
+int16_t CurrentLoggerState = 2;
+int16_t LoggerMeterType = 0;
+std::string LoggerShortName = "???";
+int16_t FirmwareWarned = 0;
+int16_t ShownRunStopState = -1;
+int32_t BadFlashCount = 0;
+int32_t ShownBadFlashCount = -2;  // makes the first tick apply the count
+
+void SetBadFlashCount(int32_t count) { BadFlashCount = count; }
+
+std::string LoggerStateText(int16_t state) {
+  switch (state) {
+    case 0: return "OFF";
+    case 2: return "Delay";
+    case 3: return "Pre-Flush";
+    case 4: return "Warmup";
+    case 5: return "Flush";
+    case 6: return "Sampling";
+    case 7: return "Clear Memory";
+    case 8: return "Sleeping";
+    case 9: return "Standby";
+    case 10: return "Upload";
+    case 13: return "Low Voltage";
+    case 14: return "8 volt Limit";
+    case 16: return "Manual Switch";
+    case 17: return "Low Power";
+    case 27: return "Zero Volt Cutoff";
+    case 30: return "End of Run";
+    default:
+      // The code as a 32-bit value in hexadecimal: -1 prints as ffffffff.
+      return platform::Format("Invalid Status %02x",
+                              static_cast<unsigned>(static_cast<int32_t>(state)));
+  }
+}
+
+void ResetStatusDisplay() {
+  CurrentLoggerState = 2;
+  LoggerMeterType = 0;
+  LoggerShortName = "???";
+  FirmwareWarned = 0;
+  ShownRunStopState = -1;
+  BadFlashCount = 0;
+  ShownBadFlashCount = -2;
+}
+
+}  // namespace monitor
+
+namespace forms {
+
+namespace {
+
+using namespace monitor::status;
+const uint8_t* Status() { return kvlink::LoggerStatus.data(); }
+int16_t I16(int offset) { return kvlink::GetI16LE(Status() + offset); }
+int32_t I32(int offset) { return kvlink::GetI32LE(Status() + offset); }
+uint32_t U32(int offset) { return kvlink::GetU32LE(Status() + offset); }
+
+std::string Volts(int16_t millivolts) {
+  return platform::Format("%4.1f V", millivolts * 0.001);
+}
+
+std::string PowerText(int16_t bits) {
+  std::string text = "Power: ";
+  for (int bit = 0; bit < 8; ++bit) {
+    if (bit == 4) text += ' ';
+    text += (bits >> bit) & 1 ? '1' : '0';
+  }
+  return text;
+}
+
+struct MeterTexts {
+  const char* clearMemory;
+  const char* getDirectory;
+  const char* shortName;
+};
+
+const MeterTexts* MeterTextsFor(int16_t meterType) {
+  static const MeterTexts kTexts[] = {
+      {"Clear QM2+ Memory", "Get QM2+ Directory", "QM2+"},
+      {"Clear HX-3 Memory", "Get HX-3 Directory", "HX-3"},
+      {"Clear Vestro Memory", "Get Vestro Directory", "Vestro"},
+  };
+  if (meterType < 1 || meterType > 3) return nullptr;
+  return &kTexts[meterType - 1];
+}
+
+std::string TimeLeftText(uint32_t t) {
+  const unsigned long hours = t / 3600, minutes = (t % 3600) / 60, seconds = t % 60;
+  if (hours > 0) return platform::Format("%2ld:%02ld:%02ld", static_cast<long>(hours),
+                                         static_cast<long>(minutes), static_cast<long>(seconds));
+  return platform::Format("%2ld:%02ld", static_cast<long>(minutes), static_cast<long>(seconds));
+}
+
+std::string KiloText(int64_t bytes) {
+  return platform::Format("%ld K", static_cast<long>(bytes / 1024));
+}
+
+}  // namespace
+
+void TForm1::ShowLoggerStatus() {
+  LoggerStatusGB->SetColor(toolkit::Color::clBtnFace);
+  LoggerStatusGB->SetHeight(280);
+  LBDandT->SetVisible(true);
+  kvlink::LoggerClockFreshness = 2;
+
+  const int16_t loggerId = I16(kLoggerId);
+  if (MuxIDForm) {
+    MuxIDForm->LBCurrentMuxID->SetCaption(platform::Format("Current Logger ID:  %3d", loggerId));
+    if (loggerId < 1 || loggerId > 254) MuxIDForm->Show();
+  }
+
+  ShowRunStopSwitch(I16(kRunStopSwitch));
+
+  const int16_t run = I16(kRunNumber);
+  LBRunNumber->SetCaption(run < 0 ? std::string("Run Number:")
+                                  : platform::Format("Run Number:  %03d", run));
+
+  int64_t runSize = 0;  // ten 32-bit sizes can overflow 32 bits
+  for (int k = 1; k <= 10; ++k) runSize += I32(kFileSizes + 4 * k);
+  LBRunSize->SetCaption(
+      platform::Format("Run File Size:  %ld K", static_cast<long>(runSize / 1024)));
+
+  LBPower->SetCaption(PowerText(I16(kPowerBits)));
+
+  monitor::LoggerMeterType = I16(kMeterType);
+  monitor::CurrentLoggerState = I16(kState);
+
+  const uint32_t firmware = U32(kFirmwareWord);
+  const unsigned major = firmware >> 28, minor = (firmware >> 20) & 0xFF;
+  if (major * 100 + minor < 700 && monitor::FirmwareWarned == 0) {
+    monitor::FirmwareWarned = 1;
+    if (Form2) {
+      Form2->Label1->SetCaption(
+          platform::Format("This Host Program is incompatible with Firmware Version %4.2f",
+                           major + minor / 100.0));
+      Form2->Show();
+    }
+  }
+
+  if (const MeterTexts* m = MeterTextsFor(monitor::LoggerMeterType)) {
+    BTClearMemory->SetCaption(m->clearMemory);
+    BTGetDirectory->SetCaption(m->getDirectory);
+    monitor::LoggerShortName = m->shortName;
+  }
+
+  // The logger keeps the PC's local wall-clock time: read it back as UTC with the
+  // offset that the last host clock update left.
+  const int64_t loggerLocal = I32(kLoggerClock);
+  const int64_t tLog = loggerLocal - kvlink::HostUtcOffset;
+
+  UpdateHostClock();
+
+  const int64_t hostUtc = kvlink::HostUtcSeconds;
+  const bool drifted = hostUtc - 5 > tLog || hostUtc + 5 < tLog;
+  if (MenuUpdateTimeNow->Checked() || (MenuAutoTimeUpdate->Checked() && drifted)) {
+    MenuUpdateTimeNow->SetChecked(false);
+    const int64_t hostLocal = hostUtc + kvlink::HostUtcOffset;
+    kvlink::SendCommandWithArgs(kvlink::kLoggerSlot, kvlink::CmdSetClock, 0,
+                              static_cast<int32_t>(static_cast<uint32_t>(hostLocal)));
+  }
+
+  LBDandT->SetColor(toolkit::Color::clBtnFace);
+  std::tm shown{};
+  if (platform::LocalTime(tLog, &shown)) {
+    char text[64], time[16], date[16];
+    std::strftime(text, sizeof text, "%m/%d/%y   %H:%M:%S", &shown);
+    std::strftime(time, sizeof time, "%H:%M:%S", &shown);
+    std::strftime(date, sizeof date, "%m/%d/%y", &shown);
+    LBDandT->SetCaption(text);
+    if (SleepForm) {
+      SleepForm->SleepTime->SetCaption(time);
+      SleepForm->SleepDate->SetCaption(date);
+    }
+  } else {
+    // A clock the C library cannot break down.
+    LBDandT->SetCaption("?\?/?\?/??   ?\?:?\?:??");
+  }
+
+  const int64_t d = std::llabs(hostUtc - tLog);
+  if (d < 5) {
+    LBDrift->SetVisible(false);
+  } else {
+    LBDrift->SetVisible(true);
+    LBDrift->SetCaption(platform::Format(
+        tLog > hostUtc ? "Drift:  %02ld:%02ld:%02ld Fast " : "Drift:  %02ld:%02ld:%02ld Slow ",
+        static_cast<long>(d / 3600), static_cast<long>((d % 3600) / 60),
+        static_cast<long>(d % 60)));
+  }
+
+  LBOperation->SetColor(toolkit::Color::clBtnFace);
+  LBOperation->SetCaption(monitor::LoggerStateText(monitor::CurrentLoggerState));
+
+  LBTimeLeft->SetCaption(TimeLeftText(U32(kTimeLeft)));
+
+  LBCurrentV->SetCaption(Volts(I16(kVoltageNow)));
+  LBStartV->SetCaption(Volts(I16(kVoltageStart)));
+  LBEndV->SetCaption(Volts(I16(kVoltageEnd)));
+
+  LBFreeDisk->SetCaption(KiloText(I32(kFreeMemory)));
+  LBTotalDisk->SetCaption(KiloText(I32(kTotalMemory)));
+
+  kvlink::StatusReceived = 0;
+}
+
+void TForm1::ShowRunStopSwitch(int16_t code) {
+  if (code == monitor::ShownRunStopState) return;
+  monitor::ShownRunStopState = code;
+  if (code > 0) LBRunStop->SetVisible(true);
+  switch (code) {
+    case 0: LBRunStop->SetVisible(false); break;
+    case 1: LBRunStop->SetCaption("Run/Stop Switch: STOP"); break;
+    case 2: LBRunStop->SetCaption("Run/Stop Switch: RUN"); break;
+    case 4: LBRunStop->SetCaption("Run/Stop Switch: Disabled"); break;
+    default: LBRunStop->SetCaption("Run/Stop Switch:  Error"); break;
+  }
+}
+
+void TForm1::ShowFlashPanel() {
+  if (monitor::BadFlashCount == monitor::ShownBadFlashCount) return;
+  FlashPanel->SetVisible(monitor::BadFlashCount != 0);
+  FormResize(nullptr);
+  monitor::ShownBadFlashCount = monitor::BadFlashCount;
+}
+
+void TForm1::MenuAutoTimeUpdateClick(Control*) {
+  MenuAutoTimeUpdate->SetChecked(!MenuAutoTimeUpdate->Checked());
+}
+
+void TForm1::MenuUpdateTimeNowClick(Control*) { MenuUpdateTimeNow->SetChecked(true); }
+
+void TForm1::MooredTimeUpdatesClick(Control*) {
+  const bool show = !MenuMooredTimeUpdate->Checked();
+  MenuMooredTimeUpdate->SetChecked(show);
+  TimeSourceLB->SetVisible(show);
+  TimeSourceCB->SetVisible(show);
+}
+
+}  // namespace forms

@@ -1,0 +1,52 @@
+#include "platform/Clock.h"
+
+#include <atomic>
+#include <chrono>
+#include <cstdlib>
+
+namespace platform {
+namespace {
+
+class SystemClock : public Clock {
+ public:
+  int64_t UtcMilliseconds() override {
+    using namespace std::chrono;
+    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
+  }
+};
+
+SystemClock gSystemClock;
+std::atomic<Clock*> gClock{nullptr};
+
+}  // namespace
+
+void SetClock(Clock* clock) { gClock.store(clock); }
+
+Clock& GetClock() {
+  Clock* c = gClock.load();
+  return c ? *c : gSystemClock;
+}
+
+bool LocalTime(int64_t utcSeconds, std::tm* out) {
+  std::time_t t = static_cast<std::time_t>(utcSeconds);
+  std::tm tmp{};
+  if (localtime_r(&t, &tmp) == nullptr) return false;
+  *out = tmp;
+  return true;
+}
+
+int64_t LocalOffsetSeconds(int64_t utcSeconds) {
+  std::tm tmp{};
+  if (!LocalTime(utcSeconds, &tmp)) return 0;
+  return tmp.tm_gmtoff;
+}
+
+void ReloadTimeZone() { tzset(); }
+
+int64_t ManualClock::UtcMilliseconds() {
+  return __atomic_load_n(&ms_, __ATOMIC_SEQ_CST);
+}
+void ManualClock::Set(int64_t utcMs) { __atomic_store_n(&ms_, utcMs, __ATOMIC_SEQ_CST); }
+void ManualClock::Advance(int64_t ms) { __atomic_fetch_add(&ms_, ms, __ATOMIC_SEQ_CST); }
+
+}  // namespace platform

@@ -1,0 +1,180 @@
+#include "platform/TextFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <vector>
+
+namespace platform {
+namespace {
+
+std::string Why(const std::string& path, const char* what, int err) {
+  return path + ": " + what + ": " + std::strerror(err);
+}
+
+void SetError(std::string* error, std::string text) {
+  if (error != nullptr) *error = std::move(text);
+}
+
+bool WriteAll(int fd, const char* p, size_t count) {
+  while (count > 0) {
+    ssize_t n = ::write(fd, p, count);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      if (n == 0) errno = EIO;
+      return false;
+    }
+    p += n;
+    count -= static_cast<size_t>(n);
+  }
+  return true;
+}
+
+std::string FolderOf(const std::string& path) {
+  size_t slash = path.rfind('/');
+  if (slash == std::string::npos) return ".";
+  if (slash == 0) return "/";
+  return path.substr(0, slash);
+}
+
+mode_t ModeForNewFile() {
+  mode_t mask = ::umask(0);
+  ::umask(mask);
+  return 0666 & ~mask;
+}
+
+}  // namespace
+
+bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error) {
+  if (path.empty()) {
+    SetError(error, "no file named");
+    return false;
+  }
+  struct stat old;
+  mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 0777) : ModeForNewFile();
+
+  std::vector<char> temp(path.begin(), path.end());
+  const char kSuffix[] = ".tmp.XXXXXX";
+  temp.insert(temp.end(), kSuffix, kSuffix + sizeof kSuffix);  // with the final NUL
+  int fd = ::mkostemp(temp.data(), O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, Why(path, "cannot create a temporary file", errno));
+    return false;
+  }
+  auto abandon = [&](const char* what, int err) {
+    if (fd >= 0) ::close(fd);
+    ::unlink(temp.data());
+    SetError(error, Why(path, what, err));
+    return false;
+  };
+  if (!WriteAll(fd, bytes.data(), bytes.size())) return abandon("cannot write", errno);
+  if (::fchmod(fd, mode) != 0) return abandon("cannot set the mode", errno);
+  if (::fsync(fd) != 0) return abandon("cannot sync", errno);
+  int rc = ::close(fd);
+  fd = -1;
+  if (rc != 0 && errno != EINTR) return abandon("cannot write", errno);
+  if (::rename(temp.data(), path.c_str()) != 0) return abandon("cannot replace", errno);
+
+  // The rename itself lasts once the folder is synced; a failure here changes nothing
+  // the caller could act on.
+  int dir = ::open(FolderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir >= 0) {
+    ::fsync(dir);
+    ::close(dir);
+  }
+  return true;
+}
+
+bool ReadWholeFile(const std::string& path, std::string* out, std::string* error) {
+  out->clear();
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    SetError(error, Why(path, "cannot open", errno));
+    return false;
+  }
+  char buf[65536];
+  for (;;) {
+    ssize_t n = ::read(fd, buf, sizeof buf);
+    if (n > 0) {
+      out->append(buf, static_cast<size_t>(n));
+    } else if (n == 0) {
+      break;
+    } else if (errno != EINTR) {
+      int err = errno;
+      ::close(fd);
+      out->clear();
+      SetError(error, Why(path, "cannot read", err));
+      return false;
+    }
+  }
+  ::close(fd);
+  return true;
+}
+
+void AppendCrLfLine(std::string* text, std::string_view line) {
+  text->append(line);
+  text->append("\r\n");
+}
+
+CrLfWriter::~CrLfWriter() {
+  if (file_ != nullptr) std::fclose(file_);
+}
+
+bool CrLfWriter::Open(const std::string& path, Mode mode, std::string* error) {
+  if (file_ != nullptr) Close();
+  error_.clear();
+  path_ = path;
+  // "e": O_CLOEXEC, so that no child process inherits the file.
+  file_ = std::fopen(path.c_str(), mode == Mode::Append ? "abe" : "wbe");
+  if (file_ == nullptr) {
+    Fail("cannot open", errno);
+    SetError(error, error_);
+    return false;
+  }
+  return true;
+}
+
+void CrLfWriter::Fail(const char* what, int err) {
+  if (error_.empty()) error_ = Why(path_, what, err);
+}
+
+bool CrLfWriter::Write(std::string_view text) {
+  if (!Ok()) return false;
+  if (file_ == nullptr) {
+    Fail("cannot write", EBADF);
+    return false;
+  }
+  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
+    Fail("cannot write", errno);
+    return false;
+  }
+  return true;
+}
+
+bool CrLfWriter::WriteLine(std::string_view line) {
+  return Write(line) && Write("\r\n");
+}
+
+bool CrLfWriter::Flush() {
+  if (!Ok()) return false;
+  if (file_ != nullptr && std::fflush(file_) != 0) {
+    Fail("cannot write", errno);
+    return false;
+  }
+  return true;
+}
+
+bool CrLfWriter::Close(std::string* error) {
+  if (file_ != nullptr) {
+    Flush();
+    if (std::fclose(file_) != 0) Fail("cannot write", errno);
+    file_ = nullptr;
+  }
+  if (!Ok()) SetError(error, error_);
+  return Ok();
+}
+
+}  // namespace platform

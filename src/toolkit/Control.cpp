@@ -1,0 +1,120 @@
+#include "toolkit/Control.h"
+
+#include <exception>
+#include <string>
+
+#include "toolkit/Dialogs.h"
+#include "toolkit/Form.h"
+
+namespace toolkit {
+namespace {
+View* gView = nullptr;
+}
+
+void SetView(View* view) { gView = view; }
+View* GetView() { return gView; }
+
+const char* ColorName(Color c) {
+  switch (c) {
+    case Color::clBtnFace: return "clBtnFace";
+    case Color::clWindow: return "clWindow";
+    case Color::clWindowText: return "clWindowText";
+    case Color::clHighlight: return "clHighlight";
+    case Color::clHighlightText: return "clHighlightText";
+    case Color::clInfoBk: return "clInfoBk";
+    case Color::clBlack: return "clBlack";
+    case Color::clWhite: return "clWhite";
+    case Color::clRed: return "clRed";
+    case Color::clMaroon: return "clMaroon";
+    case Color::clYellow: return "clYellow";
+    case Color::clLime: return "clLime";
+    case Color::clGreen: return "clGreen";
+    case Color::clAqua: return "clAqua";
+    case Color::clBlue: return "clBlue";
+    case Color::clNavy: return "clNavy";
+    case Color::clSilver: return "clSilver";
+    case Color::clGray: return "clGray";
+  }
+  return "?";
+}
+
+void Dispatch(const std::function<void()>& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    MessageBox(e.what(), "KV Logger Host", Buttons::OK, Icon::Error);
+  } catch (...) {
+    MessageBox("Unknown error.", "KV Logger Host", Buttons::OK, Icon::Error);
+  }
+}
+
+Control::Control(Kind kind, Form* form, Control* parent, std::string name)
+    : kind_(kind), form_(form), parent_(parent), name_(std::move(name)) {
+  if (parent_) parent_->children_.push_back(this);
+  // Menus, timers and dialogs are not drawn; windows start hidden.
+  if (kind == Kind::Form) visible_ = false;
+}
+
+Control::~Control() {
+  if (gView) gView->Destroying(*this);
+}
+
+void Control::Changed() {
+  if (gView) gView->Changed(*this);
+}
+
+void Control::Fire(const Handler& h) {
+  if (h) Dispatch([&] { h(this); });
+}
+
+void Control::SetVisible(bool v) {
+  if (visible_ == v) return;
+  visible_ = v;
+  Changed();
+}
+
+void Control::SetEnabled(bool e) {
+  if (enabled_ == e) return;
+  enabled_ = e;
+  Changed();
+}
+
+void Control::SetBounds(int left, int top, int width, int height) {
+  if (left == left_ && top == top_ && width == width_ && height == height_) return;
+  left_ = left;
+  top_ = top;
+  width_ = width;
+  height_ = height;
+  Changed();
+}
+
+void Control::SetCaption(const std::string& text) {
+  if (caption_ == text) return;
+  caption_ = text;
+  Changed();
+}
+
+void Control::SetColor(Color c) {
+  if (color_ == c) return;
+  color_ = c;
+  Changed();
+}
+
+void Control::SetFontColor(Color c) {
+  if (fontColor_ == c) return;
+  fontColor_ = c;
+  Changed();
+}
+
+void Control::SetFontBold(bool b) {
+  if (fontBold_ == b) return;
+  fontBold_ = b;
+  Changed();
+}
+
+void Control::UserClick() {
+  if (!enabled_) return;
+  Fire(OnClick);
+}
+
+}  // namespace toolkit

@@ -1,0 +1,8 @@
+// Everything of the form layer.
+#pragma once
+
+#include "toolkit/Color.h"
+#include "toolkit/Control.h"
+#include "toolkit/Controls.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Form.h"

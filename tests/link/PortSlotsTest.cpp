@@ -1,0 +1,139 @@
+#include <gtest/gtest.h>
+#include <termios.h>
+
+#include "link/Commands.h"
+#include "link/PortSlots.h"
+#include "link/Warning.h"
+#include "support/AppHarness.h"
+#include "support/Pty.h"
+#include "support/ScriptedDialogs.h"
+
+namespace {
+
+using kvlink::PortSlots;
+
+class PortSlotsTest : public ::testing::Test {
+ protected:
+  void SetUp() override { kvlink::ResetPortTables(); }
+  void TearDown() override { kvlink::ReleaseAllPorts(); }
+  testsupport::ScriptedDialogs dialogs;
+};
+
+TEST_F(PortSlotsTest, BaudAndSetupCodes) {
+  struct Row {
+    int baud, bits, code;
+  } rows[] = {{600, 8, 1},  {1200, 8, 2},  {2400, 8, 3},   {4800, 8, 4},   {4800, 7, 5},
+              {9600, 8, 6}, {9600, 7, 7},  {19200, 8, 8},  {38400, 8, 9},  {57600, 8, 10},
+              {115200, 8, 11}};
+  for (const Row& r : rows) {
+    PortSlots[3].formatCode = 0;
+    kvlink::SetPortBaudCode(3, r.baud, r.bits);
+    EXPECT_EQ(PortSlots[3].formatCode, r.code) << r.baud;
+  }
+  kvlink::SetPortBaudCode(3, 300, 8);
+  EXPECT_EQ(PortSlots[3].formatCode, 11) << "a baud outside the table stores nothing";
+
+  EXPECT_EQ(kvlink::SetPortSetupCode(2, 0), 0);
+  EXPECT_EQ(PortSlots[2].formatCode, 6);
+  EXPECT_EQ(kvlink::SetPortSetupCode(2, 7), 7);
+  EXPECT_EQ(PortSlots[2].formatCode, 7);
+  EXPECT_EQ(kvlink::SetPortSetupCode(2, 12), 12);
+  EXPECT_EQ(PortSlots[2].formatCode, 6) << "ON and unknown codes store 9600 8N1";
+}
+
+TEST_F(PortSlotsTest, OpenFailureShowsTheBoxAndLeavesTheSlotClosed) {
+  testsupport::ComMapping com4(4, "/nonexistent/kvhost-tty");
+  EXPECT_EQ(kvlink::OpenPortWithSetup(0, 4, 6), 6);
+  EXPECT_FALSE(kvlink::IsPortOpen(0));
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(dialogs.boxes[0].caption, "Could Not Open COM4");
+  EXPECT_EQ(dialogs.boxes[0].text, "COM4 may already be assigned or may not exist");
+  EXPECT_EQ(dialogs.boxes[0].icon, toolkit::Icon::None);
+  EXPECT_TRUE(dialogs.beeps.empty());
+  uint8_t buf[16];
+  EXPECT_EQ(kvlink::ReadPort(0, buf, sizeof buf), 0u);
+  kvlink::SendCommand(0, kvlink::CmdGetSetup);  // takes nothing, says nothing
+  EXPECT_EQ(dialogs.boxes.size(), 1u);
+}
+
+TEST_F(PortSlotsTest, HighComNumbersUseTheirOwnDevice) {
+  testsupport::Pty pty;
+  testsupport::ComMapping com12(12, pty.SlavePath());
+  kvlink::OpenPortWithSetup(0, 12, 8);
+  EXPECT_EQ(PortSlots[0].comNumber, 12);
+  EXPECT_EQ(PortSlots[0].port.Device(), pty.SlavePath());
+  EXPECT_EQ(pty.SlaveBaud(), 19200);
+  kvlink::SendCommand(0, kvlink::CmdGetSetup);
+  auto got = pty.ReadFor(12, 1000);
+  EXPECT_EQ(got, (std::vector<uint8_t>{2, 2, 0xAC, 0xAC, 0, 0, 0, 0, 0, 0, 0x5C, 1}));
+}
+
+TEST_F(PortSlotsTest, OffAndNoPortSelected) {
+  testsupport::Pty pty;
+  testsupport::ComMapping com1(1, pty.SlavePath());
+  kvlink::OpenPortWithSetup(0, 1, 8);
+  ASSERT_TRUE(kvlink::IsPortOpen(0));
+  // "OFF" closes the port and keeps its format.
+  EXPECT_EQ(kvlink::OpenPortWithSetup(0, 1, 0), 0);
+  EXPECT_FALSE(kvlink::IsPortOpen(0));
+  EXPECT_EQ(PortSlots[0].formatCode, 8);
+  // "No Port Selected" closes it and stores the chosen format.
+  kvlink::OpenPortWithSetup(0, 1, 8);
+  EXPECT_EQ(kvlink::OpenPortWithSetup(0, 0, 3), 0);
+  EXPECT_FALSE(kvlink::IsPortOpen(0));
+  EXPECT_EQ(PortSlots[0].formatCode, 3);
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
+TEST_F(PortSlotsTest, SevenBitFormatsOpen) {
+  testsupport::Pty pty;
+  testsupport::ComMapping com1(1, pty.SlavePath());
+  for (int code : {5, 7}) {
+    kvlink::OpenPortWithSetup(0, 1, code);
+    EXPECT_TRUE(kvlink::IsPortOpen(0)) << code;
+    EXPECT_EQ(PortSlots[0].lineSettings.dataBits, 7);
+    EXPECT_EQ(PortSlots[0].lineSettings.parity, platform::Parity::Even);
+  }
+  EXPECT_EQ(pty.SlaveBaud(), 9600);
+}
+
+TEST_F(PortSlotsTest, TheSameDeviceInTwoSlotsFailsTheSecondOpen) {
+  testsupport::Pty pty;
+  testsupport::ComMapping com1(1, pty.SlavePath());
+  kvlink::OpenPortWithSetup(0, 1, 6);
+  kvlink::OpenPortWithSetup(1, 1, 6);
+  EXPECT_TRUE(kvlink::IsPortOpen(0));
+  EXPECT_FALSE(kvlink::IsPortOpen(1));
+  EXPECT_EQ(dialogs.CountCaption("Could Not Open COM1"), 1);
+}
+
+TEST(WarningBox, BeepsAndShowsAtMostTenAtOnce) {
+  testsupport::ScriptedDialogs dialogs;
+  kvlink::ResetWarnings();
+  int raised = 0;
+  dialogs.whileOpen = [&](const testsupport::RecordedBox&) {
+    // Timer steps raise further warnings while the first ones are still open.
+    if (raised < 11) {
+      ++raised;
+      kvlink::ShowWarning("Nested", "warning " + std::to_string(raised));
+    }
+  };
+  kvlink::ShowWarning("First", "text");
+  EXPECT_EQ(dialogs.boxes.size(), 10u);
+  EXPECT_EQ(dialogs.beeps.size(), 10u);
+  EXPECT_EQ(dialogs.boxes[0].caption, "First");
+  EXPECT_EQ(dialogs.boxes[0].text, "text");
+  EXPECT_EQ(dialogs.boxes[9].depth, 10);
+  EXPECT_EQ(dialogs.beeps[0], toolkit::BeepKind::Exclamation);
+  EXPECT_EQ(kvlink::WarningDepth(), 0);
+}
+
+TEST(WarningBox, DepthIsReleasedWhenTheBoxThrows) {
+  testsupport::ScriptedDialogs dialogs;
+  kvlink::ResetWarnings();
+  dialogs.whileOpen = [](const testsupport::RecordedBox&) { throw std::runtime_error("gone"); };
+  EXPECT_THROW(kvlink::ShowWarning("c", "t"), std::runtime_error);
+  EXPECT_EQ(kvlink::WarningDepth(), 0);
+}
+
+}  // namespace

@@ -1,0 +1,172 @@
+#include "support/Pty.h"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <stdexcept>
+
+namespace testsupport {
+
+int SpeedToBaud(unsigned speed) {
+  switch (speed) {
+    case B50:
+      return 50;
+    case B300:
+      return 300;
+    case B600:
+      return 600;
+    case B1200:
+      return 1200;
+    case B2400:
+      return 2400;
+    case B4800:
+      return 4800;
+    case B9600:
+      return 9600;
+    case B19200:
+      return 19200;
+    case B38400:
+      return 38400;
+    case B57600:
+      return 57600;
+    case B115200:
+      return 115200;
+    case B230400:
+      return 230400;
+    default:
+      return 0;
+  }
+}
+
+Pty::Pty() {
+  OpenMaster();
+}
+
+Pty::~Pty() {
+  ReleaseSlave();
+  if (master_ >= 0) ::close(master_);
+  if (!link_.empty()) ::unlink(link_.c_str());
+}
+
+void Pty::OpenMaster() {
+  master_ = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (master_ < 0) throw std::runtime_error("posix_openpt failed");
+  if (::grantpt(master_) != 0 || ::unlockpt(master_) != 0) {
+    ::close(master_);
+    master_ = -1;
+    throw std::runtime_error("grantpt/unlockpt failed");
+  }
+  char name[128];
+  if (::ptsname_r(master_, name, sizeof name) != 0) {
+    ::close(master_);
+    master_ = -1;
+    throw std::runtime_error("ptsname_r failed");
+  }
+  slavePath_ = name;
+  int flags = ::fcntl(master_, F_GETFL);
+  ::fcntl(master_, F_SETFL, flags | O_NONBLOCK);
+  // The master side passes bytes through untouched.
+  struct termios t;
+  if (::tcgetattr(master_, &t) == 0) {
+    ::cfmakeraw(&t);
+    ::tcsetattr(master_, TCSANOW, &t);
+  }
+}
+
+void Pty::LinkAs(const std::string& link) {
+  ::unlink(link.c_str());
+  if (::symlink(slavePath_.c_str(), link.c_str()) != 0)
+    throw std::runtime_error("symlink " + link + " failed");
+  link_ = link;
+}
+
+void Pty::HoldSlave() {
+  if (heldSlave_ >= 0) return;
+  heldSlave_ = ::open(slavePath_.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (heldSlave_ >= 0) {
+    struct termios t;
+    if (::tcgetattr(heldSlave_, &t) == 0) {
+      ::cfmakeraw(&t);
+      ::tcsetattr(heldSlave_, TCSANOW, &t);
+    }
+  }
+}
+
+void Pty::ReleaseSlave() {
+  if (heldSlave_ >= 0) ::close(heldSlave_);
+  heldSlave_ = -1;
+}
+
+void Pty::Write(const void* data, size_t count) {
+  const auto* p = static_cast<const uint8_t*>(data);
+  while (count > 0) {
+    ssize_t n = ::write(master_, p, count);
+    if (n > 0) {
+      p += n;
+      count -= static_cast<size_t>(n);
+    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
+      struct pollfd pfd {
+        master_, POLLOUT, 0
+      };
+      ::poll(&pfd, 1, 100);
+    } else {
+      throw std::runtime_error("write to pty master failed");
+    }
+  }
+}
+
+std::vector<uint8_t> Pty::ReadAvailable() {
+  std::vector<uint8_t> out;
+  uint8_t buf[4096];
+  for (;;) {
+    ssize_t n = ::read(master_, buf, sizeof buf);
+    if (n <= 0) break;
+    out.insert(out.end(), buf, buf + n);
+  }
+  return out;
+}
+
+std::vector<uint8_t> Pty::ReadFor(size_t count, int timeoutMs) {
+  // Wall-clock time: a poll that returns early for a trickle of bytes must not use up
+  // the time-out faster than it passes.
+  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  std::vector<uint8_t> out;
+  for (;;) {
+    auto more = ReadAvailable();
+    out.insert(out.end(), more.begin(), more.end());
+    if (out.size() >= count || std::chrono::steady_clock::now() >= end) break;
+    struct pollfd pfd {
+      master_, POLLIN, 0
+    };
+    ::poll(&pfd, 1, 10);
+  }
+  return out;
+}
+
+int Pty::SlaveBaud() const {
+  // On Linux the pair shares one termios: the master reports what the slave set.
+  struct termios t;
+  int fd = heldSlave_ >= 0 ? heldSlave_ : master_;
+  if (::tcgetattr(fd, &t) != 0) return 0;
+  return SpeedToBaud(::cfgetospeed(&t));
+}
+
+void Pty::HangUp() {
+  ReleaseSlave();
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
+void Pty::Reopen() {
+  if (master_ >= 0) HangUp();
+  OpenMaster();
+  if (!link_.empty()) LinkAs(link_);
+}
+
+}  // namespace testsupport
