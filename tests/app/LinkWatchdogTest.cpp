@@ -1,0 +1,154 @@
+#include <gtest/gtest.h>
+
+#include "link/LinkStatistics.h"
+#include "link/PortSlots.h"
+#include "support/AppHarness.h"
+#include "support/Packets.h"
+#include "support/Pty.h"
+
+namespace {
+
+using testsupport::AppHarness;
+using toolkit::Color;
+
+class Watchdog : public ::testing::Test {
+ protected:
+  Watchdog() {
+    pty.HoldSlave();
+    stats().Show();
+    main().HostPortStats->UserClick();
+  }
+  forms::TForm1& main() { return h.main(); }
+  forms::TStatsForm& stats() { return static_cast<forms::TStatsForm&>(h.form("TStatsForm")); }
+  std::string Line(int k) { return stats().SFLB[k]->Caption(); }
+  // Bytes that never form a packet, every 100 ms.
+  void FeedNoise() {
+    h.between = [this] {
+      if (h.clock.UtcMilliseconds() % 100 == 0) pty.Write(std::vector<uint8_t>(20, 0x55));
+    };
+  }
+
+  testsupport::Pty pty;
+  testsupport::ComMapping com1{1, pty.SlavePath()};
+  AppHarness h;
+};
+
+TEST_F(Watchdog, CountdownsStartAtTheirLoadValues) {
+  h.Run(1000);
+  EXPECT_EQ(Line(8), "No Data Timer: 014");
+  EXPECT_EQ(Line(9), "Bad Data Timer: 019");
+  EXPECT_EQ(Line(1), "Bytes/Sec:  0");
+  EXPECT_EQ(stats().SFLB[1]->GetColor(), Color::clYellow);
+  EXPECT_EQ(stats().SFLB[3]->GetColor(), Color::clRed);
+  EXPECT_EQ(Line(3), "Packets/Sec:  0");
+  EXPECT_EQ(Line(7), "Loops: 200 ");
+  EXPECT_EQ(Line(4), "Max Bytes/Packet: 0   0");
+}
+
+TEST_F(Watchdog, NoPortSelectedColoursNothing) {
+  main().HideLoggerPortSetupGroup();
+  h.Run(25000);
+  EXPECT_EQ(main().LoggerPortCB->GetColor(), Color::clWindow);
+  EXPECT_EQ(main().LoggerSetupCB->GetColor(), Color::clWindow);
+  EXPECT_FALSE(main().LoggerPortGB->Visible());
+  EXPECT_FALSE(main().PLoggerPort->Visible());
+  EXPECT_EQ(main().COMStatus->Caption(), "No Port @ 9600 Baud");
+}
+
+TEST_F(Watchdog, ASilentPortIsFlaggedEveryThreeSeconds) {
+  main().LoggerPortCB->UserChoose(1);
+  main().HideLoggerPortSetupGroup();
+  h.Run(2990);
+  EXPECT_EQ(main().LoggerPortCB->GetColor(), Color::clWindow);
+  EXPECT_EQ(Line(8), "No Data Timer: 000");
+  h.Run(1000);
+  // Line 8 is written before the watchdog step acts.
+  EXPECT_EQ(Line(8), "No Data Timer: -01");
+  EXPECT_EQ(main().LoggerPortCB->GetColor(), Color::clRed);
+  EXPECT_EQ(main().PLoggerPort->GetColor(), Color::clRed);
+  EXPECT_TRUE(main().LoggerPortGB->Visible());
+  // A silent port never flags the format.
+  h.Run(20000);
+  EXPECT_EQ(main().LoggerSetupCB->GetColor(), Color::clWindow);
+}
+
+TEST_F(Watchdog, BytesWithoutPacketsFlagTheFormatAfterFourSeconds) {
+  main().LoggerPortCB->UserChoose(1);
+  FeedNoise();
+  h.Run(3990);
+  EXPECT_EQ(main().LoggerSetupCB->GetColor(), Color::clWindow);
+  EXPECT_EQ(Line(9), "Bad Data Timer: 000");
+  h.Run(1000);
+  EXPECT_EQ(Line(9), "Bad Data Timer: -01");
+  EXPECT_EQ(main().LoggerSetupCB->GetColor(), Color::clRed);
+  EXPECT_EQ(main().PLoggerPort->GetColor(), Color::clRed);
+  EXPECT_EQ(main().LoggerPortCB->GetColor(), Color::clWindow);
+
+  // A handled packet brings all three back.
+  h.between = nullptr;
+  main().LoggerPortCB->SetColor(Color::clRed);
+  pty.Write(testsupport::FixedPacket(3, 132));
+  h.Run(100);
+  EXPECT_EQ(main().LoggerSetupCB->GetColor(), Color::clWindow);
+  EXPECT_EQ(main().LoggerPortCB->GetColor(), Color::clWindow);
+  EXPECT_EQ(main().PLoggerPort->GetColor(), Color::clBtnFace);
+}
+
+TEST_F(Watchdog, ChoosingThePortAgainRestartsTheCountdowns) {
+  main().LoggerPortCB->UserChoose(1);
+  h.Run(2000);
+  EXPECT_EQ(kvlink::NoDataTimer, 0);
+  main().LoggerPortCB->UserChoose(1);
+  EXPECT_EQ(kvlink::NoDataTimer, 2);
+  EXPECT_EQ(kvlink::BadDataTimer, 3);
+  EXPECT_TRUE(kvlink::IsPortOpen(0));
+}
+
+TEST_F(Watchdog, SearchOnASilentPortOnlyShowsTheFirstFormat) {
+  main().LoggerPortCB->UserChoose(1);
+  main().LoggerSetupCB->UserChoose(8);
+  main().AutoBaudRateDetection->UserClick();
+  EXPECT_TRUE(main().AutoBaudRateDetection->Checked());
+  EXPECT_EQ(main().LoggerSetupCB->Text(), "115200");
+  EXPECT_EQ(kvlink::PortSlots[0].lineSettings.baud, 19200);
+  h.Run(20000);
+  EXPECT_EQ(main().LoggerSetupCB->Text(), "115200");
+  EXPECT_EQ(kvlink::PortSlots[0].lineSettings.baud, 19200);
+  main().AutoBaudRateDetection->UserClick();
+  EXPECT_FALSE(main().AutoBaudRateDetection->Checked());
+  EXPECT_EQ(kvlink::AutoBaudActive, 0);
+}
+
+TEST_F(Watchdog, SearchStepsEverySixSecondsWhileBytesMakeNoPacket) {
+  main().LoggerPortCB->UserChoose(1);
+  main().LoggerSetupCB->UserChoose(11);
+  FeedNoise();
+  main().AutoBaudRateDetection->UserClick();
+  h.Run(5990);
+  EXPECT_EQ(kvlink::PortSlots[0].lineSettings.baud, 115200);
+  h.Run(1000);
+  EXPECT_EQ(main().LoggerSetupCB->Text(), "57600");
+  EXPECT_EQ(kvlink::PortSlots[0].lineSettings.baud, 57600);
+  EXPECT_EQ(pty.SlaveBaud(), 57600);
+  h.Run(6000);
+  EXPECT_EQ(main().LoggerSetupCB->Text(), "38400");
+  // A packet ends the search and keeps the format that found it.
+  h.between = nullptr;
+  pty.Write(testsupport::FixedPacket(2, 12));
+  h.Run(100);
+  EXPECT_FALSE(main().AutoBaudRateDetection->Checked());
+  EXPECT_EQ(kvlink::AutoBaudActive, 0);
+  EXPECT_EQ(main().LoggerSetupCB->Text(), "38400");
+}
+
+TEST_F(Watchdog, SearchWrapsFromSixHundredToTheTop) {
+  main().LoggerPortCB->UserChoose(1);
+  main().AutoBaudRateDetection->UserClick();
+  main().LoggerSetupCB->SetItemIndex(1);
+  FeedNoise();
+  kvlink::BadDataTimer = 0;
+  h.Run(1000);
+  EXPECT_EQ(main().LoggerSetupCB->Text(), "115200");
+}
+
+}  // namespace
