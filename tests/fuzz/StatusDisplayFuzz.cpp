@@ -1,0 +1,39 @@
+// Any status record body, shown in the main window: texts or fallbacks, never a crash.
+#include <cstdlib>
+#include <cstring>
+
+#include "app/Application.h"
+#include "forms/Forms.h"
+#include "link/ReceiveStep.h"
+#include "platform/Clock.h"
+
+namespace {
+platform::ManualClock gClock(1175781789000);
+bool Started() {
+  static bool started = [] {
+    setenv("TZ", "America/New_York", 1);
+    platform::ReloadTimeZone();
+    platform::SetClock(&gClock);
+    app::StartApplication();
+    return true;
+  }();
+  return started;
+}
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  Started();
+  auto& status = kvlink::LoggerStatus;
+  status.fill(0);
+  std::memcpy(status.data(), data, std::min(size, status.size()));
+  if (size > status.size()) {
+    // Extra bytes move the host clock: near 0, near 2^31, or anywhere.
+    int64_t t = 0;
+    std::memcpy(&t, data + status.size(), std::min<size_t>(8, size - status.size()));
+    gClock.Set(t % (int64_t{1} << 46));
+  }
+  kvlink::StatusReceived = 1;
+  forms::Form1->ShowLoggerStatus();
+  forms::Form1->ShowFlashPanel();
+  return 0;
+}

@@ -1,0 +1,183 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "platform/TextFile.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using platform::CrLfWriter;
+
+class TextFileTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/kvhost-textfile-XXXXXX";
+    ASSERT_NE(::mkdtemp(tmpl), nullptr);
+    dir_ = tmpl;
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  std::string Path(const std::string& name) const { return dir_ + "/" + name; }
+
+  static std::string Contents(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  }
+  static void Put(const std::string& path, const std::string& bytes) {
+    std::ofstream(path, std::ios::binary) << bytes;
+  }
+
+  // Names in the folder: a failed save must leave no temporary file behind.
+  std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  std::string dir_;
+};
+
+TEST_F(TextFileTest, WriterEndsEveryLineInCrLf) {
+  const std::string path = Path("run.txt");
+  CrLfWriter w;
+  ASSERT_TRUE(w.Open(path, CrLfWriter::Mode::Truncate));
+  EXPECT_TRUE(w.WriteLine("Port 1:"));
+  EXPECT_TRUE(w.WriteLine(""));
+  EXPECT_TRUE(w.Write("12.5,"));
+  EXPECT_TRUE(w.WriteLine("7"));
+  std::string error;
+  EXPECT_TRUE(w.Close(&error)) << error;
+  EXPECT_EQ(Contents(path), "Port 1:\r\n\r\n12.5,7\r\n");
+
+  ASSERT_TRUE(w.Open(path, CrLfWriter::Mode::Append));
+  EXPECT_TRUE(w.WriteLine("more"));
+  EXPECT_TRUE(w.Close());
+  EXPECT_EQ(Contents(path), "Port 1:\r\n\r\n12.5,7\r\nmore\r\n");
+
+  ASSERT_TRUE(w.Open(path, CrLfWriter::Mode::Truncate));
+  EXPECT_TRUE(w.WriteLine("new"));
+  EXPECT_TRUE(w.Close());
+  EXPECT_EQ(Contents(path), "new\r\n");
+
+  std::string text;
+  platform::AppendCrLfLine(&text, "a");
+  platform::AppendCrLfLine(&text, "");
+  EXPECT_EQ(text, "a\r\n\r\n");
+}
+
+TEST_F(TextFileTest, WriterReportsErrorsAndKeepsTheFirst) {
+  CrLfWriter w;
+  std::string error;
+  const std::string nowhere = Path("missing-folder/run.txt");
+  EXPECT_FALSE(w.Open(nowhere, CrLfWriter::Mode::Truncate, &error));
+  EXPECT_NE(error.find(nowhere), std::string::npos) << error;
+  EXPECT_FALSE(w.WriteLine("lost"));
+  EXPECT_FALSE(w.Close());
+
+  // A device that takes nothing: the buffered lines fail when they go out, and the
+  // failure is not swallowed by the close.
+  ASSERT_TRUE(w.Open("/dev/full", CrLfWriter::Mode::Truncate, &error)) << error;
+  EXPECT_TRUE(w.Ok());
+  w.WriteLine("first");
+  EXPECT_FALSE(w.Flush());
+  EXPECT_FALSE(w.Ok());
+  EXPECT_FALSE(w.WriteLine("second"));
+  EXPECT_FALSE(w.Close(&error));
+  EXPECT_NE(error.find("No space left"), std::string::npos) << error;
+
+  ASSERT_TRUE(w.Open("/dev/full", CrLfWriter::Mode::Truncate));
+  w.WriteLine("only at close");
+  EXPECT_FALSE(w.Close(&error));
+  EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+}
+
+TEST_F(TextFileTest, AtomicSaveWritesExactlyTheBytes) {
+  const std::string path = Path("last.kvh");
+  const std::string bytes("line\r\n\0\xff binary", 15);
+  mode_t oldMask = ::umask(022);
+  std::string error;
+  ASSERT_TRUE(platform::WriteFileAtomic(path, bytes, &error)) << error;
+  EXPECT_EQ(Contents(path), bytes);
+  struct stat st;
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0644u);
+
+  // A replaced file keeps its mode.
+  ASSERT_EQ(::chmod(path.c_str(), 0600), 0);
+  ASSERT_TRUE(platform::WriteFileAtomic(path, "second", &error)) << error;
+  EXPECT_EQ(Contents(path), "second");
+  ASSERT_EQ(::stat(path.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+  ::umask(oldMask);
+
+  ASSERT_TRUE(platform::WriteFileAtomic(path, "", &error)) << error;
+  EXPECT_EQ(Contents(path), "");
+  EXPECT_EQ(Names(), std::vector<std::string>{"last.kvh"});
+}
+
+TEST_F(TextFileTest, FailedSaveLeavesTheOldFileAndNoTemporary) {
+  std::string error;
+
+  // The folder is a regular file (read-only folders do not stop root).
+  Put(Path("plain"), "x");
+  EXPECT_FALSE(platform::WriteFileAtomic(Path("plain/last.kvh"), "new", &error));
+  EXPECT_NE(error.find("plain/last.kvh"), std::string::npos) << error;
+  EXPECT_EQ(Contents(Path("plain")), "x");
+
+  // The rename fails: the target is a folder that is not empty.
+  fs::create_directory(Path("taken"));
+  Put(Path("taken/inside"), "kept");
+  error.clear();
+  EXPECT_FALSE(platform::WriteFileAtomic(Path("taken"), "new", &error));
+  EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
+  EXPECT_EQ(Contents(Path("taken/inside")), "kept");
+
+  // The write fails half way (a file size limit binds root too).
+  Put(Path("last.kvh"), "old contents");
+  struct rlimit saved;
+  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
+  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
+  struct rlimit small = saved;
+  small.rlim_cur = 4096;
+  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
+  error.clear();
+  bool saved_ok = platform::WriteFileAtomic(Path("last.kvh"), std::string(100000, 'n'), &error);
+  ::setrlimit(RLIMIT_FSIZE, &saved);
+  std::signal(SIGXFSZ, oldHandler);
+  EXPECT_FALSE(saved_ok);
+  EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
+  EXPECT_EQ(Contents(Path("last.kvh")), "old contents");
+
+  EXPECT_EQ(Names(), (std::vector<std::string>{"last.kvh", "plain", "taken"}));
+}
+
+TEST_F(TextFileTest, ReadWholeFileGivesTheBytesOrSaysWhy) {
+  std::string big(200000, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>(i * 7);
+  Put(Path("data.bin"), big);
+  std::string out, error;
+  ASSERT_TRUE(platform::ReadWholeFile(Path("data.bin"), &out, &error)) << error;
+  EXPECT_EQ(out, big);
+
+  out = "stale";
+  EXPECT_FALSE(platform::ReadWholeFile(Path("absent.kvh"), &out, &error));
+  EXPECT_TRUE(out.empty());
+  EXPECT_NE(error.find("absent.kvh"), std::string::npos) << error;
+  EXPECT_NE(error.find("No such file"), std::string::npos) << error;
+
+  out = "stale";
+  EXPECT_FALSE(platform::ReadWholeFile(dir_, &out, &error));
+  EXPECT_TRUE(out.empty());
+}
+
+}  // namespace
