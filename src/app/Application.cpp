@@ -91,8 +91,8 @@ void StopApplication() {
 
 toolkit::Form* FindForm(const std::string& name) {
   using namespace forms;
-  toolkit::Form* all[] = {Form1, Form2, SleepForm, AnnotationForm, TestPortForm, StatsForm,
-                          MuxIDForm};
+  toolkit::Form* all[] = {Form1,        Form2,     SleepForm, AnnotationForm,
+                          TestPortForm, StatsForm, MuxIDForm};
   for (toolkit::Form* f : all)
     if (f && f->Name() == name) return f;
   return nullptr;

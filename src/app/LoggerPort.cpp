@@ -19,7 +19,9 @@ void StatsLine(uint32_t line, const std::string& text) {
 void StatsColor(uint32_t line, Color color) {
   monitor::SetStatsLineColor(monitor::kLoggerPortStats, line, color);
 }
-unsigned long Lu(uint32_t v) { return static_cast<unsigned long>(v); }
+unsigned long Lu(uint32_t v) {
+  return static_cast<unsigned long>(v);
+}
 }  // namespace
 
 void TForm1::LoggerPortCBChange(Control*) {
@@ -27,7 +29,8 @@ void TForm1::LoggerPortCBChange(Control*) {
   kvlink::BadDataTimer = 3;
   kvlink::ResetLoggerReceiveBuffer();
   // The port combo's item index is the COM number.
-  kvlink::OpenPortWithSetup(kvlink::kLoggerSlot, LoggerPortCB->ItemIndex(), LoggerSetupCB->ItemIndex());
+  kvlink::OpenPortWithSetup(kvlink::kLoggerSlot, LoggerPortCB->ItemIndex(),
+                            LoggerSetupCB->ItemIndex());
 }
 
 void TForm1::ShowLoggerPortSetupGroup() {
@@ -87,7 +90,8 @@ void TForm1::LinkStatisticsSecond() {
     StatsColor(3, Color::clWindow);
   }
   PLoggerPort->SetVisible(LoggerPortCB->ItemIndex() > 0);
-  COMStatus->SetCaption(kvlink::FormatPortStatus(LoggerPortCB->ItemIndex(), LoggerSetupCB->ItemIndex()));
+  COMStatus->SetCaption(
+      kvlink::FormatPortStatus(LoggerPortCB->ItemIndex(), LoggerSetupCB->ItemIndex()));
   PLoggerPort->SetCaption(platform::Format("Logger Port: COM%1d", LoggerPortCB->ItemIndex()));
   StatsLine(3, platform::Format("Packets/Sec:  %lu", Lu(packets)));
   s.PrevSecondPackets = s.PacketCount;
@@ -104,9 +108,11 @@ void TForm1::LinkStatisticsSecond() {
   s.PrevSecondBytes = s.TotalInputBytes;
   StatsLine(2, platform::Format("Total Input: %lu", Lu(s.TotalInputBytes)));
 
-  if (s.MaxDataLengthThisSecond > s.MaxDataLengthEver) s.MaxDataLengthEver = s.MaxDataLengthThisSecond;
-  StatsLine(4, platform::Format("Max Bytes/Packet: %d   %d", static_cast<int>(s.MaxDataLengthThisSecond),
-                                static_cast<int>(s.MaxDataLengthEver)));
+  if (s.MaxDataLengthThisSecond > s.MaxDataLengthEver)
+    s.MaxDataLengthEver = s.MaxDataLengthThisSecond;
+  StatsLine(
+      4, platform::Format("Max Bytes/Packet: %d   %d", static_cast<int>(s.MaxDataLengthThisSecond),
+                          static_cast<int>(s.MaxDataLengthEver)));
   s.MaxDataLengthThisSecond = 0;
 
   StatsLine(8, platform::Format("No Data Timer: %03ld", static_cast<long>(kvlink::NoDataTimer)));
@@ -135,7 +141,7 @@ void TForm1::LinkWatchdogStep() {
       int item = LoggerSetupCB->ItemIndex();
       LoggerSetupCB->SetItemIndex(item >= 2 ? item - 1 : kvlink::kFormat115200);
       kvlink::OpenPortWithSetup(kvlink::kLoggerSlot, LoggerPortCB->ItemIndex(),
-                              LoggerSetupCB->ItemIndex());
+                                LoggerSetupCB->ItemIndex());
       kvlink::ResetLoggerReceiveBuffer();
       kvlink::BadDataTimer = 5;
     }

@@ -19,9 +19,9 @@ void TForm1::Timer10msTimer(Control*) {
   UpdateHostClock();
   if (kvlink::LinkStatistics.PacketCount != app::ShownPacketCount) {
     app::ShownPacketCount = kvlink::LinkStatistics.PacketCount;
-    monitor::SetStatsLine(monitor::kLoggerPortStats, 5,
-                          platform::Format("Packet Count: %lu",
-                                           static_cast<unsigned long>(app::ShownPacketCount)));
+    monitor::SetStatsLine(
+        monitor::kLoggerPortStats, 5,
+        platform::Format("Packet Count: %lu", static_cast<unsigned long>(app::ShownPacketCount)));
   }
   app::LoopsThisSecond += 1;
   if (kvlink::ReceiveLoggerPackets(kCurrentRecordingType) == 2) MarkLinkAlive();

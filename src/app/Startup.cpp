@@ -64,7 +64,9 @@ void TForm1::InitMainFormState() {
   Tabs->SetActivePage(TSPortSetup);
 }
 
-void TForm1::Exit1Click(Control* sender) { BTExitClick(sender); }
+void TForm1::Exit1Click(Control* sender) {
+  BTExitClick(sender);
+}
 
 void TForm1::BTExitClick(Control*) {
   toolkit::Beep(toolkit::BeepKind::Question);

@@ -19,7 +19,9 @@ TForm2::TForm2() : Form("TForm2") {
   Button1->OnClick = [this](Control* s) { Button1Click(s); };
 }
 
-void TForm2::Button1Click(Control*) { Hide(); }
+void TForm2::Button1Click(Control*) {
+  Hide();
+}
 
 TSleepForm::TSleepForm() : Form("TSleepForm") {
   SetCaption("Sleep Options");

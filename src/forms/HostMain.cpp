@@ -29,7 +29,8 @@ void TForm1::DeclareMenus() {
   MenuLoggerPortSetup = MakeItem(this, MainMenu1, "MenuLoggerPortSetup", "&Logger_Port");
   ShowLoggerPortSetup =
       MakeItem(this, MenuLoggerPortSetup, "ShowLoggerPortSetup", "Show Logger Port Setup");
-  HostPortStats = MakeItem(this, MenuLoggerPortSetup, "HostPortStats", "Show Logger Port Statistics");
+  HostPortStats =
+      MakeItem(this, MenuLoggerPortSetup, "HostPortStats", "Show Logger Port Statistics");
   N3 = MakeItem(this, MenuLoggerPortSetup, "N3", "-");
   AutoBaudRateDetection =
       MakeItem(this, MenuLoggerPortSetup, "AutoBaudRateDetection", "Auto Baud Rate Detection");
@@ -63,9 +64,11 @@ void TForm1::DeclareLeftColumn() {
   RemoteHostPanel->SetVisible(false);
 
   HostStatusGB = Make<GroupBox>(this, nullptr, "HostStatusGB", 8, 80, 150, 73, "Host Status");
-  LBHostDandT = Make<Label>(this, HostStatusGB, "LBHostDandT", 8, 16, 134, 13, "MM/DD/YY  HH:MM:SS");
+  LBHostDandT =
+      Make<Label>(this, HostStatusGB, "LBHostDandT", 8, 16, 134, 13, "MM/DD/YY  HH:MM:SS");
   HostMode = Make<Label>(this, HostStatusGB, "HostMode", 8, 34, 134, 13, "Host Mode");
-  COMStatus = Make<Label>(this, HostStatusGB, "COMStatus", 8, 52, 134, 13, "No Logger Port Selected");
+  COMStatus =
+      Make<Label>(this, HostStatusGB, "COMStatus", 8, 52, 134, 13, "No Logger Port Selected");
 
   LoggerPortGB =
       Make<GroupBox>(this, nullptr, "LoggerPortGB", 8, 157, 150, 89, "Logger Port Setup");
@@ -76,7 +79,8 @@ void TForm1::DeclareLeftColumn() {
   LoggerPortCB->SetItems(ports);
   LoggerSetupCB = Make<ComboBox>(this, LoggerPortGB, "LoggerSetupCB", 8, 56, 134, 21);
   LoggerSetupCB->SetItems(kvlink::FormatComboItems(/*logger=*/true));
-  CloseLoggerPortSetup = Make<Panel>(this, LoggerPortGB, "CloseLoggerPortSetup", 131, 2, 15, 15, "X");
+  CloseLoggerPortSetup =
+      Make<Panel>(this, LoggerPortGB, "CloseLoggerPortSetup", 131, 2, 15, 15, "X");
   CloseLoggerPortSetup->SetColor(Color::clRed);
   CloseLoggerPortSetup->SetFontColor(Color::clWhite);
   CloseLoggerPortSetup->SetFontBold(true);
@@ -131,8 +135,8 @@ void TForm1::DeclarePages() {
   Tabs->SetActivePage(TSPortSetup);
 
   // Logger Control page.
-  GroupBox7 =
-      Make<GroupBox>(this, TSLoggerControl, "GroupBox7", 160, 232, 273, 105, "Operational Controls");
+  GroupBox7 = Make<GroupBox>(this, TSLoggerControl, "GroupBox7", 160, 232, 273, 105,
+                             "Operational Controls");
   BTSleep = Make<Button>(this, GroupBox7, "BTSleep", 8, 24, 121, 25, "Sleep");
   BTBegin = Make<Button>(this, GroupBox7, "BTBegin", 144, 24, 121, 25, "Begin Sample");
   BTStop = Make<Button>(this, GroupBox7, "BTStop", 144, 64, 121, 25, "Stop");

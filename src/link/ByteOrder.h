@@ -8,21 +8,33 @@
 
 namespace kvlink {
 
-inline uint16_t GetU16LE(const uint8_t* p) { return static_cast<uint16_t>(p[0] | (p[1] << 8)); }
-inline int16_t GetI16LE(const uint8_t* p) { return static_cast<int16_t>(GetU16LE(p)); }
+inline uint16_t GetU16LE(const uint8_t* p) {
+  return static_cast<uint16_t>(p[0] | (p[1] << 8));
+}
+inline int16_t GetI16LE(const uint8_t* p) {
+  return static_cast<int16_t>(GetU16LE(p));
+}
 inline uint32_t GetU32LE(const uint8_t* p) {
   return static_cast<uint32_t>(p[0]) | (static_cast<uint32_t>(p[1]) << 8) |
          (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
-inline int32_t GetI32LE(const uint8_t* p) { return static_cast<int32_t>(GetU32LE(p)); }
+inline int32_t GetI32LE(const uint8_t* p) {
+  return static_cast<int32_t>(GetU32LE(p));
+}
 
-inline uint16_t GetU16BE(const uint8_t* p) { return static_cast<uint16_t>((p[0] << 8) | p[1]); }
-inline int16_t GetI16BE(const uint8_t* p) { return static_cast<int16_t>(GetU16BE(p)); }
+inline uint16_t GetU16BE(const uint8_t* p) {
+  return static_cast<uint16_t>((p[0] << 8) | p[1]);
+}
+inline int16_t GetI16BE(const uint8_t* p) {
+  return static_cast<int16_t>(GetU16BE(p));
+}
 inline uint32_t GetU32BE(const uint8_t* p) {
   return (static_cast<uint32_t>(p[0]) << 24) | (static_cast<uint32_t>(p[1]) << 16) |
          (static_cast<uint32_t>(p[2]) << 8) | static_cast<uint32_t>(p[3]);
 }
-inline int32_t GetI32BE(const uint8_t* p) { return static_cast<int32_t>(GetU32BE(p)); }
+inline int32_t GetI32BE(const uint8_t* p) {
+  return static_cast<int32_t>(GetU32BE(p));
+}
 
 inline void PutU16LE(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v);
@@ -40,7 +52,9 @@ inline void PutU32BE(uint8_t* p, uint32_t v) {
 }
 
 // Byte-order reversal; the same call converts in both directions.
-inline uint16_t SwapBytes16(uint16_t v) { return static_cast<uint16_t>((v << 8) | (v >> 8)); }
+inline uint16_t SwapBytes16(uint16_t v) {
+  return static_cast<uint16_t>((v << 8) | (v >> 8));
+}
 inline uint32_t SwapBytes32(uint32_t v) {
   return (v >> 24) | ((v >> 8) & 0x0000FF00u) | ((v << 8) & 0x00FF0000u) | (v << 24);
 }

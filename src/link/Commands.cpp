@@ -15,7 +15,9 @@ CommandPacket BuildCommandPacket(uint8_t code, int16_t arg16, int32_t arg32) {
   return p;
 }
 
-void SendCommand(int slot, uint8_t code) { SendCommandWithArgs(slot, code, 0, 0); }
+void SendCommand(int slot, uint8_t code) {
+  SendCommandWithArgs(slot, code, 0, 0);
+}
 
 void SendCommandWithArgs(int slot, uint8_t code, int16_t arg16, int32_t arg32) {
   SendCommandPacket(slot, BuildCommandPacket(code, arg16, arg32));
@@ -25,7 +27,9 @@ void SendCommandPacket(int slot, const CommandPacket& packet) {
   WritePort(slot, packet.data(), packet.size());
 }
 
-void WritePortBytes(int slot, size_t count, const uint8_t* bytes) { WritePort(slot, bytes, count); }
+void WritePortBytes(int slot, size_t count, const uint8_t* bytes) {
+  WritePort(slot, bytes, count);
+}
 
 void SendSetupBlock(int slot, const std::array<uint8_t, kSetupPacketLength>& record) {
   WritePort(slot, record.data(), record.size());

@@ -26,7 +26,9 @@ extern int32_t LoggerClockFreshness;
 bool UpdateHostClockValues();
 
 // Local wall-clock seconds of a UTC instant under the offset stored at the last update.
-inline int64_t StoredLocalSeconds(int64_t utc) { return utc + HostUtcOffset; }
+inline int64_t StoredLocalSeconds(int64_t utc) {
+  return utc + HostUtcOffset;
+}
 
 void ResetHostClock();
 

@@ -6,14 +6,22 @@ namespace kvlink {
 
 int FixedPacketLength(int type) {
   switch (type) {
-    case kSetupPacket: return kSetupPacketLength;
-    case kReplyPacket: return kReplyPacketLength;
-    case kStatusPacket: return kStatusPacketLength;
-    case kUploadBlock: return kUploadBlockLength;
-    case kDirectoryEntry: return kDirectoryEntryLength;
-    case kCalibrationPacket: return kCalibrationPacketLength;
-    case kHardwarePacket: return kHardwarePacketLength;
-    default: return 0;
+    case kSetupPacket:
+      return kSetupPacketLength;
+    case kReplyPacket:
+      return kReplyPacketLength;
+    case kStatusPacket:
+      return kStatusPacketLength;
+    case kUploadBlock:
+      return kUploadBlockLength;
+    case kDirectoryEntry:
+      return kDirectoryEntryLength;
+    case kCalibrationPacket:
+      return kCalibrationPacketLength;
+    case kHardwarePacket:
+      return kHardwarePacketLength;
+    default:
+      return 0;
   }
 }
 

@@ -11,7 +11,9 @@ namespace kvlink {
 std::array<PortSlot, kPortSlotCount> PortSlots;
 
 namespace {
-bool ValidSlot(int slot) { return slot >= 0 && slot < kPortSlotCount; }
+bool ValidSlot(int slot) {
+  return slot >= 0 && slot < kPortSlotCount;
+}
 }  // namespace
 
 void ResetPortTables() {
@@ -25,16 +27,35 @@ void SetPortBaudCode(int slot, int baud, int dataBits) {
   if (!ValidSlot(slot)) return;
   int& code = PortSlots[slot].formatCode;
   switch (baud) {
-    case 600: code = kFormat600; break;
-    case 1200: code = kFormat1200; break;
-    case 2400: code = kFormat2400; break;
-    case 4800: code = dataBits == 8 ? kFormat4800 : kFormat4800_7E1; break;
-    case 9600: code = dataBits == 8 ? kFormat9600 : kFormat9600_7E1; break;
-    case 19200: code = kFormat19200; break;
-    case 38400: code = kFormat38400; break;
-    case 57600: code = kFormat57600; break;
-    case 115200: code = kFormat115200; break;
-    default: break;
+    case 600:
+      code = kFormat600;
+      break;
+    case 1200:
+      code = kFormat1200;
+      break;
+    case 2400:
+      code = kFormat2400;
+      break;
+    case 4800:
+      code = dataBits == 8 ? kFormat4800 : kFormat4800_7E1;
+      break;
+    case 9600:
+      code = dataBits == 8 ? kFormat9600 : kFormat9600_7E1;
+      break;
+    case 19200:
+      code = kFormat19200;
+      break;
+    case 38400:
+      code = kFormat38400;
+      break;
+    case 57600:
+      code = kFormat57600;
+      break;
+    case 115200:
+      code = kFormat115200;
+      break;
+    default:
+      break;
   }
 }
 
@@ -60,8 +81,7 @@ void OpenCommPort(int slot, int comNumber) {
     s.comNumber = 0;
     char caption[64], text[96];
     std::snprintf(caption, sizeof caption, "Could Not Open COM%1d", comNumber);
-    std::snprintf(text, sizeof text, "COM%1d may already be assigned or may not exist",
-                  comNumber);
+    std::snprintf(text, sizeof text, "COM%1d may already be assigned or may not exist", comNumber);
     toolkit::MessageBox(text, caption, toolkit::Buttons::OK, toolkit::Icon::None);
     return;
   }
@@ -69,7 +89,9 @@ void OpenCommPort(int slot, int comNumber) {
   s.comNumber = comNumber;
 }
 
-bool IsPortOpen(int slot) { return ValidSlot(slot) && PortSlots[slot].comNumber != 0; }
+bool IsPortOpen(int slot) {
+  return ValidSlot(slot) && PortSlots[slot].comNumber != 0;
+}
 
 void CloseCommPort(int slot) {
   if (!ValidSlot(slot)) return;

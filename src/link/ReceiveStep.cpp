@@ -44,21 +44,29 @@ bool StartsWithType(const uint8_t* buffer, int type) {
 }
 
 // The fixed-length types, in the order they are tried.
-constexpr int kFixedTypeOrder[] = {kStatusPacket,  kDirectoryEntry,    kUploadBlock,
-                                   kSetupPacket,   kReplyPacket,       kCalibrationPacket,
-                                   kHardwarePacket};
+constexpr int kFixedTypeOrder[] = {kStatusPacket, kDirectoryEntry,    kUploadBlock,   kSetupPacket,
+                                   kReplyPacket,  kCalibrationPacket, kHardwarePacket};
 
 uint8_t* StoreFor(int type) {
   switch (type) {
-    case kSetupPacket: return SetupPacketBuffer.data();
-    case kReplyPacket: return CommandReplyBuffer.data();
-    case kStatusPacket: return LoggerStatus.data();
-    case kUploadBlock: return ReceivedUploadBlock.data();
-    case kDirectoryEntry: return ReceivedDirectoryEntry.data();
-    case kCalibrationPacket: return CalibrationPacketBuffer.data();
-    case kHardwarePacket: return HardwarePacketBuffer.data();
-    case kDataPacket: return ReceivedDataPacket.data();
-    default: return nullptr;
+    case kSetupPacket:
+      return SetupPacketBuffer.data();
+    case kReplyPacket:
+      return CommandReplyBuffer.data();
+    case kStatusPacket:
+      return LoggerStatus.data();
+    case kUploadBlock:
+      return ReceivedUploadBlock.data();
+    case kDirectoryEntry:
+      return ReceivedDirectoryEntry.data();
+    case kCalibrationPacket:
+      return CalibrationPacketBuffer.data();
+    case kHardwarePacket:
+      return HardwarePacketBuffer.data();
+    case kDataPacket:
+      return ReceivedDataPacket.data();
+    default:
+      return nullptr;
   }
 }
 
@@ -77,14 +85,19 @@ void Dispatch(int type, int recordingType) {
 
   // The packet has left the buffer: a consumer that opens a box cannot see it twice.
   switch (type) {
-    case kSetupPacket: SetupReceived = 1; break;
-    case kStatusPacket: StatusReceived = 1; break;
+    case kSetupPacket:
+      SetupReceived = 1;
+      break;
+    case kStatusPacket:
+      StatusReceived = 1;
+      break;
     case kDataPacket: {
       uint32_t n = static_cast<uint32_t>(length - kDataPacketOverhead);
       LinkStatistics.MaxDataLengthThisSecond = std::max(LinkStatistics.MaxDataLengthThisSecond, n);
       break;
     }
-    default: break;
+    default:
+      break;
   }
   if (gConsumers[type]) gConsumers[type](store, length, recordingType);
 }
@@ -183,7 +196,9 @@ void SetPacketConsumer(int type, PacketConsumer consumer) {
   if (type >= 1 && type <= kDataPacket) gConsumers[type] = std::move(consumer);
 }
 
-void SetReplaySource(ReplaySource source) { gReplaySource = std::move(source); }
+void SetReplaySource(ReplaySource source) {
+  gReplaySource = std::move(source);
+}
 
 void ResetReceiveStep() {
   ReceiveFill = 0;

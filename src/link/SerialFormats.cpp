@@ -13,18 +13,10 @@ struct FormatRow {
 
 // Indexed by code 0..11.
 constexpr FormatRow kFormats[] = {
-    {0, 0, "is OFF"},
-    {600, 8, "@ 600 Baud"},
-    {1200, 8, "@ 1200 Baud"},
-    {2400, 8, "@ 2400 Baud"},
-    {4800, 8, "@ 4800 Baud"},
-    {4800, 7, "@ 4800,7,E,1"},
-    {9600, 8, "@ 9600 Baud"},
-    {9600, 7, "@ 9600,7,E,1"},
-    {19200, 8, "@ 19200 Baud"},
-    {38400, 8, "@ 38400 Baud"},
-    {57600, 8, "@ 57600 Baud"},
-    {115200, 8, "@ 115200 Baud"},
+    {0, 0, "is OFF"},           {600, 8, "@ 600 Baud"},     {1200, 8, "@ 1200 Baud"},
+    {2400, 8, "@ 2400 Baud"},   {4800, 8, "@ 4800 Baud"},   {4800, 7, "@ 4800,7,E,1"},
+    {9600, 8, "@ 9600 Baud"},   {9600, 7, "@ 9600,7,E,1"},  {19200, 8, "@ 19200 Baud"},
+    {38400, 8, "@ 38400 Baud"}, {57600, 8, "@ 57600 Baud"}, {115200, 8, "@ 115200 Baud"},
 };
 constexpr int kFormatCount = sizeof kFormats / sizeof kFormats[0];
 
@@ -55,9 +47,10 @@ std::string FormatPortStatus(int comNumber, int code) {
 }
 
 std::vector<std::string> FormatComboItems(bool logger, bool withOn) {
-  std::vector<std::string> items = {"OFF",   "600",   "1200",  "2400",  "4800",  "4800,7,E,1",
-                                    "9600",  logger ? "9600, 7,E,1" : "9600,7,E,1",
-                                    "19200", "38400", "57600", "115200"};
+  std::vector<std::string> items = {
+      "OFF",   "600",        "1200",  "2400",
+      "4800",  "4800,7,E,1", "9600",  logger ? "9600, 7,E,1" : "9600,7,E,1",
+      "19200", "38400",      "57600", "115200"};
   if (withOn) items.push_back("ON");
   return items;
 }

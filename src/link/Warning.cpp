@@ -23,7 +23,11 @@ void ShowWarning(const std::string& caption, const std::string& text) {
   toolkit::MessageBox(text, caption, toolkit::Buttons::OK, toolkit::Icon::None);
 }
 
-int WarningDepth() { return gDepth; }
-void ResetWarnings() { gDepth = 0; }
+int WarningDepth() {
+  return gDepth;
+}
+void ResetWarnings() {
+  gDepth = 0;
+}
 
 }  // namespace kvlink

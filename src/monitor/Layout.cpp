@@ -16,12 +16,16 @@ void Stack(toolkit::Control& c, int margin, int32_t& y) {
 }
 }  // namespace
 
-void StackPanel(toolkit::Control& panel, int margin, int32_t& y) { Stack(panel, margin, y); }
+void StackPanel(toolkit::Control& panel, int margin, int32_t& y) {
+  Stack(panel, margin, y);
+}
 void StackGroupBox(toolkit::Control& groupBox, int margin, int32_t& y) {
   Stack(groupBox, margin, y);
 }
 
-void ResetLayout() { TabsMinWidth = TabsMinHeight = 0; }
+void ResetLayout() {
+  TabsMinWidth = TabsMinHeight = 0;
+}
 
 }  // namespace monitor
 

@@ -4,6 +4,8 @@ namespace monitor {
 
 int32_t RawDisplayOn = 0;
 
-void ResetRawDisplay() { RawDisplayOn = 0; }
+void ResetRawDisplay() {
+  RawDisplayOn = 0;
+}
 
 }  // namespace monitor

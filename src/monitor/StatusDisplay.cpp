@@ -22,26 +22,44 @@ int16_t ShownRunStopState = -1;
 int32_t BadFlashCount = 0;
 int32_t ShownBadFlashCount = -2;  // makes the first tick apply the count
 
-void SetBadFlashCount(int32_t count) { BadFlashCount = count; }
+void SetBadFlashCount(int32_t count) {
+  BadFlashCount = count;
+}
 
 std::string LoggerStateText(int16_t state) {
   switch (state) {
-    case 0: return "OFF";
-    case 2: return "Delay";
-    case 3: return "Pre-Flush";
-    case 4: return "Warmup";
-    case 5: return "Flush";
-    case 6: return "Sampling";
-    case 7: return "Clear Memory";
-    case 8: return "Sleeping";
-    case 9: return "Standby";
-    case 10: return "Upload";
-    case 13: return "Low Voltage";
-    case 14: return "8 volt Limit";
-    case 16: return "Manual Switch";
-    case 17: return "Low Power";
-    case 27: return "Zero Volt Cutoff";
-    case 30: return "End of Run";
+    case 0:
+      return "OFF";
+    case 2:
+      return "Delay";
+    case 3:
+      return "Pre-Flush";
+    case 4:
+      return "Warmup";
+    case 5:
+      return "Flush";
+    case 6:
+      return "Sampling";
+    case 7:
+      return "Clear Memory";
+    case 8:
+      return "Sleeping";
+    case 9:
+      return "Standby";
+    case 10:
+      return "Upload";
+    case 13:
+      return "Low Voltage";
+    case 14:
+      return "8 volt Limit";
+    case 16:
+      return "Manual Switch";
+    case 17:
+      return "Low Power";
+    case 27:
+      return "Zero Volt Cutoff";
+    case 30:
+      return "End of Run";
     default:
       // The code as a 32-bit value in hexadecimal: -1 prints as ffffffff.
       return platform::Format("Invalid Status %02x",
@@ -66,10 +84,18 @@ namespace forms {
 namespace {
 
 using namespace monitor::status;
-const uint8_t* Status() { return kvlink::LoggerStatus.data(); }
-int16_t I16(int offset) { return kvlink::GetI16LE(Status() + offset); }
-int32_t I32(int offset) { return kvlink::GetI32LE(Status() + offset); }
-uint32_t U32(int offset) { return kvlink::GetU32LE(Status() + offset); }
+const uint8_t* Status() {
+  return kvlink::LoggerStatus.data();
+}
+int16_t I16(int offset) {
+  return kvlink::GetI16LE(Status() + offset);
+}
+int32_t I32(int offset) {
+  return kvlink::GetI32LE(Status() + offset);
+}
+uint32_t U32(int offset) {
+  return kvlink::GetU32LE(Status() + offset);
+}
 
 std::string Volts(int16_t millivolts) {
   return platform::Format("%4.1f V", millivolts * 0.001);
@@ -102,8 +128,9 @@ const MeterTexts* MeterTextsFor(int16_t meterType) {
 
 std::string TimeLeftText(uint32_t t) {
   const unsigned long hours = t / 3600, minutes = (t % 3600) / 60, seconds = t % 60;
-  if (hours > 0) return platform::Format("%2ld:%02ld:%02ld", static_cast<long>(hours),
-                                         static_cast<long>(minutes), static_cast<long>(seconds));
+  if (hours > 0)
+    return platform::Format("%2ld:%02ld:%02ld", static_cast<long>(hours),
+                            static_cast<long>(minutes), static_cast<long>(seconds));
   return platform::Format("%2ld:%02ld", static_cast<long>(minutes), static_cast<long>(seconds));
 }
 
@@ -146,9 +173,8 @@ void TForm1::ShowLoggerStatus() {
   if (major * 100 + minor < 700 && monitor::FirmwareWarned == 0) {
     monitor::FirmwareWarned = 1;
     if (Form2) {
-      Form2->Label1->SetCaption(
-          platform::Format("This Host Program is incompatible with Firmware Version %4.2f",
-                           major + minor / 100.0));
+      Form2->Label1->SetCaption(platform::Format(
+          "This Host Program is incompatible with Firmware Version %4.2f", major + minor / 100.0));
       Form2->Show();
     }
   }
@@ -172,7 +198,7 @@ void TForm1::ShowLoggerStatus() {
     MenuUpdateTimeNow->SetChecked(false);
     const int64_t hostLocal = hostUtc + kvlink::HostUtcOffset;
     kvlink::SendCommandWithArgs(kvlink::kLoggerSlot, kvlink::CmdSetClock, 0,
-                              static_cast<int32_t>(static_cast<uint32_t>(hostLocal)));
+                                static_cast<int32_t>(static_cast<uint32_t>(hostLocal)));
   }
 
   LBDandT->SetColor(toolkit::Color::clBtnFace);
@@ -223,11 +249,21 @@ void TForm1::ShowRunStopSwitch(int16_t code) {
   monitor::ShownRunStopState = code;
   if (code > 0) LBRunStop->SetVisible(true);
   switch (code) {
-    case 0: LBRunStop->SetVisible(false); break;
-    case 1: LBRunStop->SetCaption("Run/Stop Switch: STOP"); break;
-    case 2: LBRunStop->SetCaption("Run/Stop Switch: RUN"); break;
-    case 4: LBRunStop->SetCaption("Run/Stop Switch: Disabled"); break;
-    default: LBRunStop->SetCaption("Run/Stop Switch:  Error"); break;
+    case 0:
+      LBRunStop->SetVisible(false);
+      break;
+    case 1:
+      LBRunStop->SetCaption("Run/Stop Switch: STOP");
+      break;
+    case 2:
+      LBRunStop->SetCaption("Run/Stop Switch: RUN");
+      break;
+    case 4:
+      LBRunStop->SetCaption("Run/Stop Switch: Disabled");
+      break;
+    default:
+      LBRunStop->SetCaption("Run/Stop Switch:  Error");
+      break;
   }
 }
 
@@ -242,7 +278,9 @@ void TForm1::MenuAutoTimeUpdateClick(Control*) {
   MenuAutoTimeUpdate->SetChecked(!MenuAutoTimeUpdate->Checked());
 }
 
-void TForm1::MenuUpdateTimeNowClick(Control*) { MenuUpdateTimeNow->SetChecked(true); }
+void TForm1::MenuUpdateTimeNowClick(Control*) {
+  MenuUpdateTimeNow->SetChecked(true);
+}
 
 void TForm1::MooredTimeUpdatesClick(Control*) {
   const bool show = !MenuMooredTimeUpdate->Checked();

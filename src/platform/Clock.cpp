@@ -20,7 +20,9 @@ std::atomic<Clock*> gClock{nullptr};
 
 }  // namespace
 
-void SetClock(Clock* clock) { gClock.store(clock); }
+void SetClock(Clock* clock) {
+  gClock.store(clock);
+}
 
 Clock& GetClock() {
   Clock* c = gClock.load();
@@ -41,12 +43,18 @@ int64_t LocalOffsetSeconds(int64_t utcSeconds) {
   return tmp.tm_gmtoff;
 }
 
-void ReloadTimeZone() { tzset(); }
+void ReloadTimeZone() {
+  tzset();
+}
 
 int64_t ManualClock::UtcMilliseconds() {
   return __atomic_load_n(&ms_, __ATOMIC_SEQ_CST);
 }
-void ManualClock::Set(int64_t utcMs) { __atomic_store_n(&ms_, utcMs, __ATOMIC_SEQ_CST); }
-void ManualClock::Advance(int64_t ms) { __atomic_fetch_add(&ms_, ms, __ATOMIC_SEQ_CST); }
+void ManualClock::Set(int64_t utcMs) {
+  __atomic_store_n(&ms_, utcMs, __ATOMIC_SEQ_CST);
+}
+void ManualClock::Advance(int64_t ms) {
+  __atomic_fetch_add(&ms_, ms, __ATOMIC_SEQ_CST);
+}
 
 }  // namespace platform

@@ -18,7 +18,9 @@ class Clock {
 void SetClock(Clock* clock);
 Clock& GetClock();
 
-inline int64_t UtcMilliseconds() { return GetClock().UtcMilliseconds(); }
+inline int64_t UtcMilliseconds() {
+  return GetClock().UtcMilliseconds();
+}
 inline int64_t UtcSeconds() {
   int64_t ms = UtcMilliseconds();
   return ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);

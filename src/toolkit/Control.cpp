@@ -11,29 +11,51 @@ namespace {
 View* gView = nullptr;
 }
 
-void SetView(View* view) { gView = view; }
-View* GetView() { return gView; }
+void SetView(View* view) {
+  gView = view;
+}
+View* GetView() {
+  return gView;
+}
 
 const char* ColorName(Color c) {
   switch (c) {
-    case Color::clBtnFace: return "clBtnFace";
-    case Color::clWindow: return "clWindow";
-    case Color::clWindowText: return "clWindowText";
-    case Color::clHighlight: return "clHighlight";
-    case Color::clHighlightText: return "clHighlightText";
-    case Color::clInfoBk: return "clInfoBk";
-    case Color::clBlack: return "clBlack";
-    case Color::clWhite: return "clWhite";
-    case Color::clRed: return "clRed";
-    case Color::clMaroon: return "clMaroon";
-    case Color::clYellow: return "clYellow";
-    case Color::clLime: return "clLime";
-    case Color::clGreen: return "clGreen";
-    case Color::clAqua: return "clAqua";
-    case Color::clBlue: return "clBlue";
-    case Color::clNavy: return "clNavy";
-    case Color::clSilver: return "clSilver";
-    case Color::clGray: return "clGray";
+    case Color::clBtnFace:
+      return "clBtnFace";
+    case Color::clWindow:
+      return "clWindow";
+    case Color::clWindowText:
+      return "clWindowText";
+    case Color::clHighlight:
+      return "clHighlight";
+    case Color::clHighlightText:
+      return "clHighlightText";
+    case Color::clInfoBk:
+      return "clInfoBk";
+    case Color::clBlack:
+      return "clBlack";
+    case Color::clWhite:
+      return "clWhite";
+    case Color::clRed:
+      return "clRed";
+    case Color::clMaroon:
+      return "clMaroon";
+    case Color::clYellow:
+      return "clYellow";
+    case Color::clLime:
+      return "clLime";
+    case Color::clGreen:
+      return "clGreen";
+    case Color::clAqua:
+      return "clAqua";
+    case Color::clBlue:
+      return "clBlue";
+    case Color::clNavy:
+      return "clNavy";
+    case Color::clSilver:
+      return "clSilver";
+    case Color::clGray:
+      return "clGray";
   }
   return "?";
 }

@@ -34,7 +34,9 @@ void ComboBox::SetItemIndex(int index) {
   Changed();
 }
 
-std::string ComboBox::Text() const { return itemIndex_ >= 0 ? items_[itemIndex_] : std::string(); }
+std::string ComboBox::Text() const {
+  return itemIndex_ >= 0 ? items_[itemIndex_] : std::string();
+}
 
 void ComboBox::UserChoose(int index) {
   if (!Enabled() || index < 0 || index >= Count()) return;

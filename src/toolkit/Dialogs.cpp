@@ -12,10 +12,13 @@ class DefaultDialogs : public Dialogs {
   Answer MessageBox(const std::string&, const std::string&, Buttons buttons, Icon) override {
     switch (buttons) {
       case Buttons::OK:
-      case Buttons::OKCancel: return Answer::OK;
+      case Buttons::OKCancel:
+        return Answer::OK;
       case Buttons::YesNo:
-      case Buttons::YesNoCancel: return Answer::Yes;
-      case Buttons::RetryCancel: return Answer::Retry;
+      case Buttons::YesNoCancel:
+        return Answer::Yes;
+      case Buttons::RetryCancel:
+        return Answer::Retry;
     }
     return Answer::OK;
   }
@@ -29,16 +32,24 @@ bool gStartInCurrentFolder = false;
 
 }  // namespace
 
-void SetDialogs(Dialogs* dialogs) { gDialogs = dialogs; }
-Dialogs& GetDialogs() { return gDialogs ? *gDialogs : gDefault; }
+void SetDialogs(Dialogs* dialogs) {
+  gDialogs = dialogs;
+}
+Dialogs& GetDialogs() {
+  return gDialogs ? *gDialogs : gDefault;
+}
 
 Answer MessageBox(const std::string& text, const std::string& caption, Buttons buttons, Icon icon) {
   return GetDialogs().MessageBox(text, caption, buttons, icon);
 }
 
-void Beep(BeepKind kind) { GetDialogs().Beep(kind); }
+void Beep(BeepKind kind) {
+  GetDialogs().Beep(kind);
+}
 
-void SetFileDialogsStartInCurrentFolder(bool on) { gStartInCurrentFolder = on; }
+void SetFileDialogsStartInCurrentFolder(bool on) {
+  gStartInCurrentFolder = on;
+}
 
 FileDialog::FileDialog(Form* form, Control* parent, std::string name)
     : Control(Kind::FileDialog, form, parent, name) {}

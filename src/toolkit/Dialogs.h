@@ -42,8 +42,8 @@ class Dialogs {
 void SetDialogs(Dialogs* dialogs);
 Dialogs& GetDialogs();
 
-Answer MessageBox(const std::string& text, const std::string& caption, Buttons buttons = Buttons::OK,
-                  Icon icon = Icon::None);
+Answer MessageBox(const std::string& text, const std::string& caption,
+                  Buttons buttons = Buttons::OK, Icon icon = Icon::None);
 void Beep(BeepKind kind);
 
 // Dialogs with no initial folder start in the process's current folder.

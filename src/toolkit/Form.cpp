@@ -29,7 +29,9 @@ Control* Form::Find(const std::string& name) const {
   return it == byName_.end() ? nullptr : it->second;
 }
 
-int Form::ClientWidth() const { return Width() - 2 * FrameMetrics::kBorder; }
+int Form::ClientWidth() const {
+  return Width() - 2 * FrameMetrics::kBorder;
+}
 
 int Form::ClientHeight() const {
   return Height() - 2 * FrameMetrics::kBorder - FrameMetrics::kCaption -
@@ -82,15 +84,25 @@ void Form::UserClose() {
   Hide();
 }
 
-void SetMainForm(Form* form) { gMainForm = form; }
-Form* MainFormOf() { return gMainForm; }
+void SetMainForm(Form* form) {
+  gMainForm = form;
+}
+Form* MainFormOf() {
+  return gMainForm;
+}
 
 void Terminate() {
   gTerminated = true;
   if (gQuitHook) gQuitHook();
 }
-bool Terminated() { return gTerminated; }
-void ResetTerminated() { gTerminated = false; }
-void SetQuitHook(std::function<void()> hook) { gQuitHook = std::move(hook); }
+bool Terminated() {
+  return gTerminated;
+}
+void ResetTerminated() {
+  gTerminated = false;
+}
+void SetQuitHook(std::function<void()> hook) {
+  gQuitHook = std::move(hook);
+}
 
 }  // namespace toolkit

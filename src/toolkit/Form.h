@@ -18,9 +18,9 @@ enum class FormStyle { Normal, StayOnTop };
 // Frame metrics, declared once: a form's Width and Height are its outer size (as
 // the host setup file stores them); the client area the layout uses is derived.
 struct FrameMetrics {
-  static constexpr int kBorder = 4;   // each of left, right and bottom
-  static constexpr int kCaption = 23; // title bar, below the top border
-  static constexpr int kMenuBar = 20; // when the form has a main menu
+  static constexpr int kBorder = 4;    // each of left, right and bottom
+  static constexpr int kCaption = 23;  // title bar, below the top border
+  static constexpr int kMenuBar = 20;  // when the form has a main menu
 };
 
 class Form : public Control {

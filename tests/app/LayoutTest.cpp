@@ -20,9 +20,9 @@ TEST(Layout, LeftColumnStacksTheVisibleElements) {
   EXPECT_EQ(f.PStore->Height(), 35);
   EXPECT_EQ(f.HostStatusGB->Top(), 47);
   EXPECT_EQ(f.LoggerStatusGB->Top(), 124);
-  for (toolkit::Control* c : std::initializer_list<toolkit::Control*>{
-           f.PStore, f.FlashPanel, f.RemoteHostPanel, f.HostStatusGB, f.LoggerPortGB,
-           f.LoggerStatusGB})
+  for (toolkit::Control* c :
+       std::initializer_list<toolkit::Control*>{f.PStore, f.FlashPanel, f.RemoteHostPanel,
+                                                f.HostStatusGB, f.LoggerPortGB, f.LoggerStatusGB})
     EXPECT_EQ(c->Left(), 8) << c->Name();
 
   const int hostTop = f.HostStatusGB->Top();

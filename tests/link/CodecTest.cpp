@@ -11,7 +11,9 @@ namespace {
 
 using Bytes = std::vector<uint8_t>;
 
-Bytes Of(const kvlink::CommandPacket& p) { return Bytes(p.begin(), p.end()); }
+Bytes Of(const kvlink::CommandPacket& p) {
+  return Bytes(p.begin(), p.end());
+}
 
 TEST(CommandPacket, WorkedExamplesOnTheWire) {
   EXPECT_EQ(Of(kvlink::BuildCommandPacket(kvlink::CmdGetSetup, 0, 0)),
@@ -66,10 +68,11 @@ TEST(SerialFormats, StatusTextsAndLineSettings) {
     int code, baud, bits;
     platform::Parity parity;
   };
-  const Row rows[] = {{1, 600, 8, platform::Parity::None},    {5, 4800, 7, platform::Parity::Even},
-                      {7, 9600, 7, platform::Parity::Even},   {11, 115200, 8, platform::Parity::None},
-                      {12, 9600, 8, platform::Parity::None},  {0, 9600, 8, platform::Parity::None},
-                      {99, 9600, 8, platform::Parity::None}};
+  const Row rows[] = {
+      {1, 600, 8, platform::Parity::None},   {5, 4800, 7, platform::Parity::Even},
+      {7, 9600, 7, platform::Parity::Even},  {11, 115200, 8, platform::Parity::None},
+      {12, 9600, 8, platform::Parity::None}, {0, 9600, 8, platform::Parity::None},
+      {99, 9600, 8, platform::Parity::None}};
   for (const Row& r : rows) {
     auto f = kvlink::LineFormatForCode(r.code);
     EXPECT_EQ(f.baud, r.baud) << r.code;

@@ -22,9 +22,9 @@ class PortSlotsTest : public ::testing::Test {
 TEST_F(PortSlotsTest, BaudAndSetupCodes) {
   struct Row {
     int baud, bits, code;
-  } rows[] = {{600, 8, 1},  {1200, 8, 2},  {2400, 8, 3},   {4800, 8, 4},   {4800, 7, 5},
-              {9600, 8, 6}, {9600, 7, 7},  {19200, 8, 8},  {38400, 8, 9},  {57600, 8, 10},
-              {115200, 8, 11}};
+  } rows[] = {{600, 8, 1},   {1200, 8, 2},   {2400, 8, 3},   {4800, 8, 4},
+              {4800, 7, 5},  {9600, 8, 6},   {9600, 7, 7},   {19200, 8, 8},
+              {38400, 8, 9}, {57600, 8, 10}, {115200, 8, 11}};
   for (const Row& r : rows) {
     PortSlots[3].formatCode = 0;
     kvlink::SetPortBaudCode(3, r.baud, r.bits);

@@ -84,6 +84,8 @@ ComMapping::ComMapping(int com, const std::string& device)
   setenv(var_.c_str(), device.c_str(), 1);
 }
 
-ComMapping::~ComMapping() { unsetenv(var_.c_str()); }
+ComMapping::~ComMapping() {
+  unsetenv(var_.c_str());
+}
 
 }  // namespace testsupport

@@ -2,8 +2,12 @@
 
 namespace testsupport {
 
-ScriptedDialogs::ScriptedDialogs() { toolkit::SetDialogs(this); }
-ScriptedDialogs::~ScriptedDialogs() { toolkit::SetDialogs(nullptr); }
+ScriptedDialogs::ScriptedDialogs() {
+  toolkit::SetDialogs(this);
+}
+ScriptedDialogs::~ScriptedDialogs() {
+  toolkit::SetDialogs(nullptr);
+}
 
 toolkit::Answer ScriptedDialogs::MessageBox(const std::string& text, const std::string& caption,
                                             toolkit::Buttons buttons, toolkit::Icon icon) {
@@ -19,13 +23,18 @@ toolkit::Answer ScriptedDialogs::MessageBox(const std::string& text, const std::
   }
   switch (buttons) {
     case toolkit::Buttons::YesNo:
-    case toolkit::Buttons::YesNoCancel: return toolkit::Answer::Yes;
-    case toolkit::Buttons::RetryCancel: return toolkit::Answer::Retry;
-    default: return toolkit::Answer::OK;
+    case toolkit::Buttons::YesNoCancel:
+      return toolkit::Answer::Yes;
+    case toolkit::Buttons::RetryCancel:
+      return toolkit::Answer::Retry;
+    default:
+      return toolkit::Answer::OK;
   }
 }
 
-void ScriptedDialogs::Beep(toolkit::BeepKind kind) { beeps.push_back(kind); }
+void ScriptedDialogs::Beep(toolkit::BeepKind kind) {
+  beeps.push_back(kind);
+}
 
 std::optional<std::string> ScriptedDialogs::ChooseFile(const toolkit::FileDialogRequest& request) {
   fileRequests.push_back(request);

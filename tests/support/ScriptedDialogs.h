@@ -22,7 +22,7 @@ struct RecordedBox {
 
 class ScriptedDialogs : public toolkit::Dialogs {
  public:
-  ScriptedDialogs();   // installs itself
+  ScriptedDialogs();            // installs itself
   ~ScriptedDialogs() override;  // restores the default service
 
   toolkit::Answer MessageBox(const std::string& text, const std::string& caption,

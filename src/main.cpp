@@ -1,0 +1,41 @@
+// The host program: the Qt view shows the windows, the application runs in the event
+// loop until the main window is closed.
+#include <QApplication>
+#include <exception>
+
+#include "app/Application.h"
+#include "qtview/Session.h"
+#include "toolkit/Dialogs.h"
+#include "toolkit/Form.h"
+
+namespace {
+
+// What escapes start-up is shown; the program then ends as if closed.
+void ShowFailure(const char* what) {
+  try {
+    toolkit::MessageBox(what, "KV Logger Host", toolkit::Buttons::OK, toolkit::Icon::Error);
+  } catch (...) {
+  }
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QApplication application(argc, argv);
+  qtview::Session session;
+  try {
+    app::StartApplication();
+  } catch (const std::exception& e) {
+    ShowFailure(e.what());
+  } catch (...) {
+    ShowFailure("Unknown error.");
+  }
+  // A start-up that ended the program (or failed) never enters the loop: a quit asked
+  // for before the loop runs would be lost.
+  if (app::FindForm("TForm1") && !toolkit::Terminated()) QApplication::exec();
+  try {
+    app::StopApplication();
+  } catch (...) {
+  }
+  return 0;
+}

@@ -1,0 +1,71 @@
+#include "qtview/FormWindow.h"
+
+#include <QCloseEvent>
+#include <QMenuBar>
+#include <QResizeEvent>
+#include <algorithm>
+
+#include "qtview/View.h"
+#include "toolkit/Form.h"
+
+namespace qtview {
+
+FormWindow::FormWindow(View& view, toolkit::Form& form)
+    : QWidget(nullptr, Qt::Window), view_(view), form_(&form), client_(new QWidget(this)) {
+  client_->setAutoFillBackground(true);
+}
+
+void FormWindow::SetBar(QMenuBar* bar) {
+  bar_ = bar;
+  // The bar stays in the window on every desktop, so that the client size is ours.
+  bar_->setNativeMenuBar(false);
+  LayOut();
+}
+
+int FormWindow::BarHeight() {
+  if (!bar_) return 0;
+  // The bar wraps its items at its current width.
+  bar_->resize(width(), bar_->height());
+  return std::max(0, bar_->heightForWidth(width()));
+}
+
+void FormWindow::SetClientSize(int width, int height) {
+  const QSize outer(std::max(1, width), std::max(1, height) + BarHeight());
+  if (size() != outer) resize(outer);
+  // A hidden window gets its resize event only when shown.
+  LayOut();
+}
+
+void FormWindow::LayOut() {
+  const int bar = BarHeight();
+  if (bar_ && bar > 0) bar_->setGeometry(0, 0, width(), bar);
+  client_->setGeometry(0, bar, width(), std::max(0, height() - bar));
+}
+
+void FormWindow::resizeEvent(QResizeEvent* event) {
+  QWidget::resizeEvent(event);
+  LayOut();
+  // Before the window is shown every size is one the view applied itself.
+  if (!isVisible() || !view_.Shows(form_, this)) return;
+  toolkit::Form* form = form_;
+  const QSize client = client_->size();
+  if (client.width() == std::max(0, form->ClientWidth()) &&
+      client.height() == std::max(0, form->ClientHeight()))
+    return;
+  view_.Person(form, this, [form, client] { form->UserResizeClient(client.width(), client.height()); });
+}
+
+void FormWindow::closeEvent(QCloseEvent* event) {
+  event->ignore();
+  toolkit::Form* form = form_;
+  if (!view_.Shows(form, this)) {
+    event->accept();
+    return;
+  }
+  view_.Person(form, this, [form] { form->UserClose(); });
+  // The toolkit decided: the main form ended the program, a secondary form hid itself
+  // (which hid this window too), or a handler kept the window open.
+  if (!view_.Shows(form, this) || toolkit::Terminated() || !form->Visible()) event->accept();
+}
+
+}  // namespace qtview

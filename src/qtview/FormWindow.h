@@ -1,0 +1,43 @@
+// The top-level window of one toolkit Form: an optional menu bar on top of a client
+// widget that is exactly the form's client size. A person's resize and close are fed
+// back to the form.
+#pragma once
+
+#include <QWidget>
+
+class QMenuBar;
+
+namespace toolkit {
+class Form;
+}
+
+namespace qtview {
+
+class View;
+
+class FormWindow : public QWidget {
+ public:
+  FormWindow(View& view, toolkit::Form& form);
+
+  // The form's controls are laid out in here.
+  QWidget* Client() const { return client_; }
+  QMenuBar* Bar() const { return bar_; }
+  void SetBar(QMenuBar* bar);
+  // Sizes the window so that the client widget is `width` by `height`.
+  void SetClientSize(int width, int height);
+
+ protected:
+  void closeEvent(QCloseEvent* event) override;
+  void resizeEvent(QResizeEvent* event) override;
+
+ private:
+  int BarHeight();
+  void LayOut();
+
+  View& view_;
+  toolkit::Form* form_;
+  QWidget* client_;
+  QMenuBar* bar_ = nullptr;
+};
+
+}  // namespace qtview

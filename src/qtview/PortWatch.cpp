@@ -1,0 +1,42 @@
+#include "qtview/PortWatch.h"
+
+#include <QSocketNotifier>
+#include <algorithm>
+#include <cstdio>
+
+#include "toolkit/Control.h"
+
+namespace qtview {
+
+PortWatch::~PortWatch() {
+  for (auto& [fd, notifier] : notifiers_) delete notifier;
+}
+
+void PortWatch::Watch(int fd, platform::SerialPort* port) {
+  Unwatch(fd);
+  auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
+  notifiers_[fd] = notifier;
+  QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this, notifier, port] {
+    draining_.push_back(notifier);
+    try {
+      toolkit::Dispatch([port] { port->Drain(); });
+    } catch (...) {
+      std::fputs("kvhost: an error could not be shown\n", stderr);
+    }
+    draining_.erase(std::find(draining_.begin(), draining_.end(), notifier));
+  });
+}
+
+void PortWatch::Unwatch(int fd) {
+  auto it = notifiers_.find(fd);
+  if (it == notifiers_.end()) return;
+  QSocketNotifier* notifier = it->second;
+  notifiers_.erase(it);
+  notifier->setEnabled(false);
+  if (std::find(draining_.begin(), draining_.end(), notifier) != draining_.end())
+    notifier->deleteLater();
+  else
+    delete notifier;
+}
+
+}  // namespace qtview

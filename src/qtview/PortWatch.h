@@ -1,0 +1,34 @@
+// Drains each open serial port as its bytes arrive: one read notifier per descriptor
+// on the main thread, so the watch runs in every event loop, a modal box's included.
+#pragma once
+
+#include <map>
+#include <vector>
+
+#include "platform/SerialPort.h"
+
+class QSocketNotifier;
+
+namespace qtview {
+
+class PortWatch : public platform::PortWatcher {
+ public:
+  PortWatch() = default;
+  ~PortWatch() override;
+  PortWatch(const PortWatch&) = delete;
+  PortWatch& operator=(const PortWatch&) = delete;
+
+  void Watch(int fd, platform::SerialPort* port) override;
+  // The notifier goes at once: one left on a hung-up descriptor fires without end.
+  void Unwatch(int fd) override;
+  bool Watching(int fd) const { return notifiers_.count(fd) != 0; }
+  int Count() const { return static_cast<int>(notifiers_.size()); }
+
+ private:
+  std::map<int, QSocketNotifier*> notifiers_;
+  // Notifiers whose drain is running: one unwatched from inside its own drain (a
+  // hang-up) is disabled at once and deleted when Qt is done with it.
+  std::vector<QSocketNotifier*> draining_;
+};
+
+}  // namespace qtview

@@ -1,0 +1,68 @@
+#include "qtview/Session.h"
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QFont>
+#include <QPalette>
+#include <memory>
+
+#include "qtview/Colors.h"
+#include "toolkit/Form.h"
+
+namespace qtview {
+namespace {
+
+std::unique_ptr<Session> gSession;
+
+QPalette ClassicPalette() {
+  using toolkit::Color;
+  QPalette p = QApplication::palette();
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    p.setColor(group, QPalette::Window, ToQColor(Color::clBtnFace));
+    p.setColor(group, QPalette::Button, ToQColor(Color::clBtnFace));
+    p.setColor(group, QPalette::Base, ToQColor(Color::clWindow));
+    p.setColor(group, QPalette::ToolTipBase, ToQColor(Color::clInfoBk));
+    p.setColor(group, QPalette::Highlight, ToQColor(Color::clHighlight));
+    p.setColor(group, QPalette::HighlightedText, ToQColor(Color::clHighlightText));
+  }
+  for (auto group : {QPalette::Active, QPalette::Inactive})
+    for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
+      p.setColor(group, role, ToQColor(Color::clWindowText));
+  return p;
+}
+
+}  // namespace
+
+void PinLook() {
+  QApplication::setStyle(QStringLiteral("Windows"));
+  QApplication::setPalette(ClassicPalette());
+  QFont font = QApplication::font();
+  font.setPointSize(8);
+  QApplication::setFont(font);
+  QApplication::setQuitOnLastWindowClosed(false);
+}
+
+Session::Session() {
+  PinLook();
+  toolkit::SetView(&view_);
+  toolkit::SetDialogs(&dialogs_);
+  platform::SetPortWatcher(&ports_);
+  toolkit::SetQuitHook([] { QCoreApplication::quit(); });
+}
+
+Session::~Session() {
+  toolkit::SetQuitHook(nullptr);
+  platform::SetPortWatcher(nullptr);
+  toolkit::SetDialogs(nullptr);
+  toolkit::SetView(nullptr);
+}
+
+void Install() {
+  if (!gSession) gSession = std::make_unique<Session>();
+}
+
+void Uninstall() { gSession.reset(); }
+
+Session* Current() { return gSession.get(); }
+
+}  // namespace qtview

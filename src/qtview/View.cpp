@@ -1,0 +1,171 @@
+#include "qtview/View.h"
+
+#include <QGuiApplication>
+#include <QScreen>
+#include <QTimer>
+#include <cstdio>
+#include <vector>
+
+#include "qtview/FormWindow.h"
+
+namespace qtview {
+namespace {
+
+// Controls report changes from inside their constructors (a combo box sets its colour);
+// only a control its form has adopted is complete enough to be shown.
+bool Adopted(const toolkit::Control& c) {
+  return c.OwnerForm() && c.OwnerForm()->Find(c.Name()) == &c;
+}
+
+}  // namespace
+
+View::~View() {
+  // Windows and timers have no Qt parent: they go with the view. Everything else is
+  // inside a window.
+  std::vector<QPointer<QObject>> owned;
+  for (auto& [control, object] : objects_) {
+    if (!object) continue;
+    auto* widget = qobject_cast<QWidget*>(object.data());
+    if ((widget && widget->isWindow()) || qobject_cast<QTimer*>(object.data()))
+      owned.push_back(object);
+  }
+  objects_.clear();
+  for (auto& object : owned) delete object.data();
+}
+
+QObject* View::ObjectOf(const toolkit::Control* control) const {
+  auto it = objects_.find(control);
+  return it == objects_.end() ? nullptr : it->second.data();
+}
+
+QWidget* View::WidgetOf(const toolkit::Control* control) const {
+  return qobject_cast<QWidget*>(ObjectOf(control));
+}
+
+FormWindow* View::WindowOf(const toolkit::Form* form) const {
+  return dynamic_cast<FormWindow*>(ObjectOf(form));
+}
+
+bool View::Shows(const toolkit::Control* control, const QObject* object) const {
+  return object && ObjectOf(control) == object;
+}
+
+void View::Guarded(const std::function<void()>& body) {
+  ++inEvent_;
+  try {
+    toolkit::Dispatch(body);
+  } catch (...) {
+    // Showing the error failed as well; there is no one left to tell but the terminal.
+    std::fputs("kvhost: an error could not be shown\n", stderr);
+  }
+  --inEvent_;
+}
+
+void View::Person(toolkit::Control* control, QObject* object,
+                  const std::function<void()>& action) {
+  if (!Shows(control, object)) return;
+  Guarded([&] {
+    action();
+    if (Shows(control, object)) Refresh(*control);
+  });
+}
+
+void View::Changed(toolkit::Control& control) {
+  if (QObject* object = ObjectOf(&control)) {
+    Refresh(control);
+    if (control.GetKind() == toolkit::Kind::Form)
+      SyncVisibility(static_cast<toolkit::Form&>(control), *static_cast<FormWindow*>(object));
+    return;
+  }
+  if (!Adopted(control)) return;
+  // Timers run whether or not their window was ever shown, so a timer is built as soon
+  // as it is known. Other controls wait for their window; a control added to a window
+  // that is already built joins it.
+  if (control.GetKind() == toolkit::Kind::Timer || ObjectOf(control.OwnerForm())) Ensure(control);
+}
+
+void View::FormShown(toolkit::Form& form) {
+  const bool fresh = ObjectOf(&form) == nullptr;
+  auto* window = static_cast<FormWindow*>(Ensure(form));
+  for (const auto& control : form.Controls()) Ensure(*control);
+  if (fresh) {
+    // The menu bar's height is known once its items are in.
+    Refresh(form);
+    Place(form, *window);
+  }
+  if (window->isVisible()) {
+    // Shown again while open: to the front, but the keyboard focus stays where it is.
+    window->raise();
+    return;
+  }
+  window->show();
+  window->raise();
+  window->activateWindow();
+}
+
+void View::FormHidden(toolkit::Form& form) {
+  if (QWidget* window = WidgetOf(&form)) window->hide();
+}
+
+void View::SyncVisibility(toolkit::Form& form, FormWindow& window) {
+  if (!form.Visible()) {
+    window.hide();
+  } else if (!window.isVisible() && !toolkit::Terminated()) {
+    // Once the program is ending, a closed main window stays closed.
+    window.show();
+    window.raise();
+    window.activateWindow();
+  }
+}
+
+void View::Place(toolkit::Form& form, FormWindow& window) {
+  QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
+  const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  auto centreOn = [&](const QRect& r) {
+    window.move(r.x() + (r.width() - form.Width()) / 2, r.y() + (r.height() - form.Height()) / 2);
+  };
+  switch (form.GetPosition()) {
+    case toolkit::Position::Designed: window.move(form.Left(), form.Top()); return;
+    case toolkit::Position::ScreenCenter: centreOn(area); return;
+    case toolkit::Position::MainFormCenter: {
+      toolkit::Form* main = toolkit::MainFormOf();
+      QWidget* mainWindow = main && main != &form ? WidgetOf(main) : nullptr;
+      centreOn(mainWindow ? mainWindow->frameGeometry() : area);
+      return;
+    }
+  }
+}
+
+void View::Destroying(toolkit::Control& control) {
+  // The control is half destroyed: only its address and kind may be used.
+  auto it = objects_.find(&control);
+  if (it == objects_.end()) return;
+  QPointer<QObject> object = it->second;
+  objects_.erase(it);
+  if (!object) return;
+  switch (control.GetKind()) {
+    case toolkit::Kind::Form:
+      static_cast<QWidget*>(object.data())->hide();
+      Dispose(object);
+      return;
+    case toolkit::Kind::Timer:
+      static_cast<QTimer*>(object.data())->stop();
+      Dispose(object);
+      return;
+    default:
+      // Inside a window: it goes with the window. Its signals no longer reach the
+      // control, which the view does not show any more.
+      return;
+  }
+}
+
+void View::Dispose(QObject* object) {
+  // A handler may destroy a window from inside one of that window's own events (a
+  // click, a tick); Qt's code still runs on the object after the handler returns.
+  if (inEvent_ > 0)
+    object->deleteLater();
+  else
+    delete object;
+}
+
+}  // namespace qtview

@@ -1,0 +1,76 @@
+// Shows toolkit forms as Qt widgets and feeds a person's input back in. The view keeps
+// no state of the program's: it holds only which Qt object shows which control, reads
+// the control whenever the control says it changed, and turns a person's input into the
+// control's User... call.
+#pragma once
+
+#include <QPointer>
+#include <functional>
+#include <unordered_map>
+
+#include "toolkit/Toolkit.h"
+
+class QMenu;
+class QObject;
+class QWidget;
+
+namespace qtview {
+
+class FormWindow;
+
+class View : public toolkit::View {
+ public:
+  View() = default;
+  ~View() override;
+  View(const View&) = delete;
+  View& operator=(const View&) = delete;
+
+  void Changed(toolkit::Control& control) override;
+  void FormShown(toolkit::Form& form) override;
+  void FormHidden(toolkit::Form& form) override;
+  void Destroying(toolkit::Control& control) override;
+
+  // What shows a control: a form's FormWindow, a widget, the menu bar, a QAction or a
+  // QTimer; nullptr when not built yet (and always for a file dialog).
+  QObject* ObjectOf(const toolkit::Control* control) const;
+  QWidget* WidgetOf(const toolkit::Control* control) const;
+  FormWindow* WindowOf(const toolkit::Form* form) const;
+  // True while `object` is what shows `control` (both may have gone meanwhile).
+  bool Shows(const toolkit::Control* control, const QObject* object) const;
+
+  // A person's action on `control`, shown by `object`: nothing when the control has gone
+  // meanwhile; afterwards the Qt object is refreshed from the control, so that Qt's own
+  // reaction to the input (a toggled check mark, a page it switched to) never outlives
+  // what the toolkit decided.
+  void Person(toolkit::Control* control, QObject* object, const std::function<void()>& action);
+  // Runs view code for a Qt event: an exception is shown and stops here, never crossing
+  // into Qt's event loop.
+  void Guarded(const std::function<void()>& body);
+
+ private:
+  QObject* Ensure(toolkit::Control& control);
+  QObject* Create(toolkit::Control& control);
+  QWidget* ContainerFor(toolkit::Control* parent);
+  QMenu* SubmenuOf(toolkit::MenuItem& item);
+  QObject* CreateWidget(toolkit::Control& control, QWidget* parent);
+  QObject* CreateMenuBar(toolkit::MainMenu& menu);
+  QObject* CreateMenuItem(toolkit::MenuItem& item);
+  QObject* CreatePage(toolkit::TabSheet& page);
+  QObject* CreateTimer(toolkit::Timer& timer);
+
+  void Refresh(toolkit::Control& control);
+  void RefreshForm(toolkit::Form& form, FormWindow& window);
+  void RefreshWidget(toolkit::Control& control, QWidget& widget);
+  void RefreshPageControl(toolkit::PageControl& pages);
+  void RefreshMenuItem(toolkit::MenuItem& item, QObject& action);
+  void RefreshTimer(toolkit::Timer& timer, QObject& qtimer);
+  void SyncVisibility(toolkit::Form& form, FormWindow& window);
+  void Place(toolkit::Form& form, FormWindow& window);
+  // Deletes a window or timer; later when inside one of its own events.
+  void Dispose(QObject* object);
+
+  std::unordered_map<const toolkit::Control*, QPointer<QObject>> objects_;
+  int inEvent_ = 0;  // depth of Qt events being handled through Guarded
+};
+
+}  // namespace qtview
