@@ -1,0 +1,113 @@
+// The simulated logger's own packet writer: little-endian field writers, the 16-bit
+// byte-sum checksum and the framing of the packets the logger sends. It shares no code
+// with the host's codec on purpose, so that one mistake cannot hide on both sides.
+#pragma once
+
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace sim {
+
+// Lengths of the logger's fixed-size packets, marker and checksum included.
+inline constexpr size_t kStatusPacketLength = 132;
+inline constexpr size_t kReplyPacketLength = 12;
+inline constexpr size_t kCommandPacketLength = 12;
+
+inline constexpr uint8_t kTypeReply = 2;
+inline constexpr uint8_t kTypeStatus = 3;
+
+void PutU8(std::span<uint8_t> out, size_t offset, uint8_t value);
+void PutU16(std::span<uint8_t> out, size_t offset, uint16_t value);
+void PutI16(std::span<uint8_t> out, size_t offset, int16_t value);
+void PutU32(std::span<uint8_t> out, size_t offset, uint32_t value);
+void PutI32(std::span<uint8_t> out, size_t offset, int32_t value);
+
+uint16_t GetU16(std::span<const uint8_t> in, size_t offset);
+uint32_t GetU32(std::span<const uint8_t> in, size_t offset);
+
+// Sum of the bytes, each unsigned, kept in 16 bits.
+uint16_t Checksum16(std::span<const uint8_t> bytes);
+
+// Writes the packet type twice at the start and the checksum of everything before
+// the last two bytes into them. `packet` must be at least 4 bytes long.
+void FramePacket(std::span<uint8_t> packet, uint8_t type);
+
+// True when the last two bytes hold the checksum of the bytes before them.
+bool ChecksumOk(std::span<const uint8_t> packet);
+
+// Firmware version word: major in bits 31..28, minor in 27..20, then the build date
+// (month 19..16, day 15..8, two-digit year 7..0).
+uint32_t FirmwareWord(unsigned major, unsigned minor, unsigned month, unsigned day, unsigned year);
+unsigned FirmwareMajor(uint32_t word);
+unsigned FirmwareMinor(uint32_t word);
+
+// Every field of a status record. All zero by default; the logger's defaults live in
+// SimLogger's LoggerModel. Names follow what the host does with them; the words the
+// host does not interpret are kept so that tests can fill them.
+struct StatusFields {
+  uint16_t word2 = 0;  // not interpreted by the host
+  int16_t state = 0;   // LoggerState code
+  int16_t runNumber = 0;
+  int32_t loggerClock = 0;  // local wall-clock seconds since 1970
+  uint32_t timeLeft = 0;    // seconds left in the current phase
+  uint16_t word16 = 0;      // not interpreted by the host
+  int16_t meterType = 0;
+  int16_t loggerId = 0;
+  uint16_t serialMask = 0;
+  uint16_t analogMask = 0;
+  uint16_t pumpMask = 0;
+  std::array<int16_t, 9> portRates{};
+  int16_t powerBits = 0;
+  int16_t voltageNow = 0;  // millivolts
+  int16_t voltageRunStart = 0;
+  int16_t voltageRunEnd = 0;
+  int16_t runStopSwitch = 0;
+  std::array<int16_t, 8> analogInputs{};  // millivolts
+  std::array<int32_t, 11> fileSizes{};    // bytes
+  int32_t freeMemory = 0;
+  int32_t totalMemory = 0;
+  uint32_t firmwareWord = 0;
+  uint16_t word128 = 0;  // not interpreted by the host
+};
+
+// Field offsets within the status record.
+namespace status_offset {
+inline constexpr size_t kWord2 = 2;
+inline constexpr size_t kState = 4;
+inline constexpr size_t kRunNumber = 6;
+inline constexpr size_t kLoggerClock = 8;
+inline constexpr size_t kTimeLeft = 12;
+inline constexpr size_t kWord16 = 16;
+inline constexpr size_t kMeterType = 18;
+inline constexpr size_t kLoggerId = 20;
+inline constexpr size_t kSerialMask = 22;
+inline constexpr size_t kAnalogMask = 24;
+inline constexpr size_t kPumpMask = 26;
+inline constexpr size_t kPortRates = 28;  // 9 x int16
+inline constexpr size_t kPowerBits = 46;
+inline constexpr size_t kVoltageNow = 48;
+inline constexpr size_t kVoltageRunStart = 50;
+inline constexpr size_t kVoltageRunEnd = 52;
+inline constexpr size_t kRunStopSwitch = 54;
+inline constexpr size_t kAnalogInputs = 56;  // 8 x int16
+inline constexpr size_t kFileSizes = 72;     // 11 x int32
+inline constexpr size_t kFreeMemory = 116;
+inline constexpr size_t kTotalMemory = 120;
+inline constexpr size_t kFirmwareWord = 124;
+inline constexpr size_t kWord128 = 128;
+inline constexpr size_t kChecksum = 130;
+}  // namespace status_offset
+
+std::vector<uint8_t> EncodeStatus(const StatusFields& fields);
+
+// The logger's reply: 02 02, the signed bad-flash count at offset 2, zeros, checksum.
+std::vector<uint8_t> EncodeReply(int16_t badFlashCount);
+
+// A host command packet (02 02, the code twice, Arg32, Arg16, checksum): for tests and
+// tools that play the host's part.
+std::vector<uint8_t> EncodeCommand(uint8_t code, int32_t arg32, int16_t arg16);
+
+}  // namespace sim

@@ -1,0 +1,169 @@
+// A simulated HX-3 logger on the far side of a real pty: what end-to-end tests and
+// people without a logger talk to. It plays only the logger's side of the link: it
+// sends a status record every second, takes the host's command packets and answers
+// the few it knows, and can misbehave on request (noise, bad checksums, split packets,
+// silence, a hang-up).
+//
+// Single-threaded core: Service() does all pending work at once and never waits, so a
+// test can drive it between the host's timer ticks with a clock that moves only when
+// the test moves it. RunInThread() is there for tests that would rather not.
+//
+// In an end-to-end test: give it the clock the program uses, point the program's COM
+// port at SlavePath() (or at SimOptions::link), and call Service() after every step
+// of the clock; read Received() and Commands() to see what the host sent. New
+// behaviour goes in as a handler per command code (SetHandler) that answers through
+// SendPacket(), which queues behind what is already waiting.
+//
+// The link's speed: bytes leave no faster than the simulator's own baud allows (ten
+// bits a byte, timed by its clock). When the speed the host set on its side of the pty
+// differs, the host gets garbage in place of every byte (never a byte 01..08, so never
+// a packet) and the host's own bytes are not understood. A pty carries no parity or
+// character size (Linux even forces CS8 and clears PARENB on it, so a host that reads
+// its settings back sees 8N1): a simulator at 9600 answers a host at 9600 7E1 as well
+// as one at 9600 8N1. The host's speed is read with tcgetattr on the slave; on Linux
+// the two ends of a pty share the slave's settings, so the speed the host sets is
+// the speed we see.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+#include <functional>
+#include <map>
+#include <mutex>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "platform/Clock.h"
+#include "sim/CommandParser.h"
+#include "sim/OutQueue.h"
+#include "sim/SimEncoder.h"
+#include "support/Pty.h"
+
+namespace sim {
+
+// Command codes the simulator acts on by default.
+inline constexpr uint8_t kCmdStop = 0xA1;
+inline constexpr uint8_t kCmdBeginSample = 0xA2;
+inline constexpr uint8_t kCmdSetClock = 0xAE;
+
+// Logger states it moves between.
+inline constexpr int16_t kStateSampling = 6;
+inline constexpr int16_t kStateStandby = 9;
+
+// What the logger is: the fields of its status record and its clock.
+struct LoggerModel {
+  LoggerModel();  // an HX-3 in standby with firmware 7.09, no run, empty memory
+
+  // status.loggerClock is not used: each record gets the running clock when it is made.
+  StatusFields status;
+  // Logger clock minus local wall-clock seconds of the clock given to the simulator.
+  int64_t driftSeconds = 0;
+  // What SendReply() reports.
+  int16_t badFlashCount = 0;
+};
+
+struct SimOptions {
+  int baud = 9600;
+  int statusIntervalMs = 1000;  // 0 sends no status records
+  std::string link;             // when set, made a symlink to the pty slave
+};
+
+class SimLogger {
+ public:
+  using Handler = std::function<void(const ReceivedCommand&)>;
+
+  // Opens a pty pair and holds its slave. `clock` must outlive the simulator.
+  explicit SimLogger(platform::Clock& clock, SimOptions options = {});
+  ~SimLogger();
+  SimLogger(const SimLogger&) = delete;
+  SimLogger& operator=(const SimLogger&) = delete;
+
+  // Reads the host's bytes, handles its commands, queues what is due and writes what
+  // the pacing allows. Never waits.
+  void Service();
+  // The descriptor to poll for the host's bytes (-1 while hung up).
+  int PollFd() const;
+  // Calls Service() on a thread of its own, polling at most `pollMs` between calls.
+  void RunInThread(int pollMs = 1);
+  void Stop();
+
+  // The slave's path; a new one after ComeBack().
+  std::string SlavePath() const;
+  int Baud() const { return baud_; }
+  // The speed the host set on its end of the pty; 0 when unknown or hung up.
+  int HostBaud() const;
+  void SetStatusIntervalMs(int ms);
+
+  LoggerModel Model() const;
+  void SetModel(const LoggerModel& model);
+  void Update(const std::function<void(LoggerModel&)>& change);
+  void SetState(int16_t state);
+  void SetDriftSeconds(int64_t drift);
+  void SetFirmware(unsigned major, unsigned minor);  // keeps the build date
+  // The logger's clock now: local wall-clock seconds plus drift.
+  int64_t LoggerClock() const;
+
+  // Queues a packet (its checksum already in place); the faults apply to it.
+  void SendPacket(std::vector<uint8_t> packet);
+  void SendReply(int16_t badFlashCount);
+  void SendReply() { SendReply(Model().badFlashCount); }
+  // Queues a status record now, out of the regular rhythm.
+  void SendStatusNow();
+
+  // What the simulator does on a command code; replaces the previous handler (an
+  // empty function removes it). Handlers run inside Service() and may call any method.
+  void SetHandler(uint8_t code, Handler handler);
+  // Told of every command received, before its handler runs.
+  void SetCommandObserver(Handler observer);
+
+  // Every byte the host sent, as read, and the commands parsed from them.
+  std::vector<uint8_t> Received() const;
+  void ClearReceived();
+  std::vector<ReceivedCommand> Commands() const;
+  void ClearCommands();
+
+  void SetFaults(const Faults& faults);
+  Faults GetFaults() const;
+  // Closes the master: the host sees the device vanish. Queued bytes are lost.
+  void HangUp();
+  // A new pty pair, the link re-pointed at it, the slave held again.
+  void ComeBack();
+  bool IsHungUp() const;
+
+  SimStats Stats() const;
+  size_t QueuedBytes() const;
+
+ private:
+  int64_t NowUs() const;
+  int64_t LoggerClockAt(int64_t utcMs) const;
+  void ReadHost(bool speedMatches);
+  void QueueDueStatus(int64_t nowMs);
+  void QueuePacket(std::vector<uint8_t> packet, int64_t readyUs, bool isStatus);
+  void InstallDefaultHandlers();
+
+  platform::Clock& clock_;
+  const int baud_;
+  mutable std::recursive_mutex mu_;
+  testsupport::Pty pty_;
+  bool hungUp_ = false;
+
+  LoggerModel model_;
+  Faults faults_;
+  int statusIntervalMs_;
+  int64_t nextStatusMs_;
+
+  CommandParser parser_;
+  std::map<uint8_t, Handler> handlers_;
+  Handler observer_;
+  std::vector<uint8_t> received_;
+  std::vector<ReceivedCommand> commands_;
+
+  OutQueue out_;
+  SimStats stats_;
+
+  std::thread thread_;
+  std::atomic<bool> stopThread_{false};
+};
+
+}  // namespace sim
