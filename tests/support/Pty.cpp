@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -80,7 +81,12 @@ void Pty::OpenMaster() {
 }
 
 void Pty::LinkAs(const std::string& link) {
-  ::unlink(link.c_str());
+  // Only an old link is replaced: a mistyped path must not cost someone a file.
+  struct stat st;
+  if (::lstat(link.c_str(), &st) == 0) {
+    if (!S_ISLNK(st.st_mode)) throw std::runtime_error(link + " exists and is not a link");
+    ::unlink(link.c_str());
+  }
   if (::symlink(slavePath_.c_str(), link.c_str()) != 0)
     throw std::runtime_error("symlink " + link + " failed");
   link_ = link;

@@ -1,0 +1,195 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "support/ScriptedDialogs.h"
+#include "toolkit/Toolkit.h"
+
+namespace {
+
+using namespace toolkit;
+
+struct Recorder : View {
+  void Changed(Control& c) override { changed.push_back(c.Name()); }
+  void FormShown(Form& f) override { shown.push_back(f.Name()); }
+  void FormHidden(Form& f) override { hidden.push_back(f.Name()); }
+  void Destroying(Control&) override {}
+  std::vector<std::string> changed, shown, hidden;
+};
+
+class ToolkitTest : public ::testing::Test {
+ protected:
+  ToolkitTest() : form("TTest") {
+    combo = form.Add<ComboBox>(nullptr, "Combo");
+    combo->SetItems({"a", "b", "c"});
+    combo->OnChange = [this](Control* s) { events.push_back("change:" + s->Name()); };
+    pages = form.Add<PageControl>(nullptr, "Pages");
+    p1 = form.Add<TabSheet>(pages, "P1");
+    p2 = form.Add<TabSheet>(pages, "P2");
+    pages->SetActivePage(p1);
+    pages->OnChange = [this](Control*) { events.push_back("page"); };
+    item = form.Add<MenuItem>(form.Add<MainMenu>(nullptr, "Menu"), "Item");
+    item->OnClick = [this](Control*) { events.push_back("click"); };
+    list = form.Add<ListBox>(p2, "List");
+    list->SetItems({"x", "y", "z"});
+    list->OnClick = [this](Control*) { events.push_back("list"); };
+    timer = form.Add<Timer>(nullptr, "T");
+    timer->OnTimer = [this](Control*) { events.push_back("tick"); };
+  }
+
+  testsupport::ScriptedDialogs dialogs;
+  Form form;
+  ComboBox* combo;
+  PageControl* pages;
+  TabSheet *p1, *p2;
+  MenuItem* item;
+  ListBox* list;
+  Timer* timer;
+  std::vector<std::string> events;
+};
+
+TEST_F(ToolkitTest, WritesFromCodeFireNothingAPersonsActionsFire) {
+  combo->SetItemIndex(1);
+  pages->SetActivePage(p2);
+  item->SetChecked(true);
+  list->SetItemIndex(2);
+  EXPECT_TRUE(events.empty());
+
+  combo->UserChoose(1);
+  combo->UserChoose(1);  // the same item again still fires
+  pages->UserChoosePage(0);
+  pages->UserChoosePage(0);  // already there: no change
+  item->UserClick();
+  list->UserSelect(0);
+  EXPECT_EQ(events,
+            (std::vector<std::string>{"change:Combo", "change:Combo", "page", "click", "list"}));
+  EXPECT_TRUE(item->Checked()) << "a click never toggles the check mark";
+  EXPECT_EQ(combo->Text(), "b");
+}
+
+TEST_F(ToolkitTest, NothingChosenAndDisabledControls) {
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  EXPECT_EQ(combo->Text(), "");
+  combo->SetItemIndex(7);
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  combo->UserChoose(3);
+  EXPECT_TRUE(events.empty());
+  combo->SetEnabled(false);
+  combo->UserChoose(0);
+  item->SetEnabled(false);
+  item->UserClick();
+  timer->SetEnabled(false);
+  timer->Tick();  // a disabled timer does not run
+  p2->SetTabVisible(false);
+  pages->UserChoosePage(1);
+  EXPECT_TRUE(events.empty());
+  timer->SetEnabled(true);
+  timer->Tick();
+  EXPECT_EQ(events, (std::vector<std::string>{"tick"}));
+}
+
+TEST_F(ToolkitTest, MultiSelectListToggles) {
+  list->SetMultiSelect(true);
+  list->UserSelect(0);
+  list->UserSelect(2);
+  EXPECT_TRUE(list->Selected(0));
+  EXPECT_TRUE(list->Selected(2));
+  list->UserSelect(0);
+  EXPECT_FALSE(list->Selected(0));
+  list->Clear();
+  EXPECT_EQ(list->Count(), 0);
+  EXPECT_FALSE(list->Selected(2));
+}
+
+TEST_F(ToolkitTest, OwnVisibleFlagAndChangeNotices) {
+  Recorder view;
+  SetView(&view);
+  p2->SetVisible(false);
+  EXPECT_TRUE(list->Visible()) << "a control on a hidden page keeps its own flag";
+  combo->SetBounds(1, 2, 3, 4);
+  combo->SetBounds(1, 2, 3, 4);  // unchanged: no notice
+  form.Show();
+  form.Show();
+  form.Hide();
+  SetView(nullptr);
+  EXPECT_EQ(std::count(view.changed.begin(), view.changed.end(), "Combo"), 1);
+  EXPECT_EQ(view.shown, (std::vector<std::string>{"TTest", "TTest"}));
+  EXPECT_EQ(view.hidden, (std::vector<std::string>{"TTest"}));
+}
+
+TEST_F(ToolkitTest, FindAndClientSize) {
+  EXPECT_EQ(form.Find("List"), list);
+  EXPECT_EQ(form.Find<ComboBox>("Combo"), combo);
+  EXPECT_EQ(form.Find<ComboBox>("List"), nullptr);
+  EXPECT_EQ(form.Find("Nope"), nullptr);
+  form.SetBounds(0, 0, 827, 575);
+  EXPECT_EQ(form.ClientWidth(), 827 - 2 * FrameMetrics::kBorder);
+  EXPECT_EQ(form.ClientHeight(),
+            575 - 2 * FrameMetrics::kBorder - FrameMetrics::kCaption - FrameMetrics::kMenuBar);
+  int resized = 0;
+  form.OnResize = [&](Control*) { ++resized; };
+  form.UserResizeClient(700, 400);
+  form.UserResizeClient(700, 400);
+  EXPECT_EQ(resized, 1);
+  EXPECT_EQ(form.ClientWidth(), 700);
+  EXPECT_EQ(form.ClientHeight(), 400);
+}
+
+TEST_F(ToolkitTest, AnEscapingExceptionIsShownAndTheProgramGoesOn) {
+  item->OnClick = [](Control*) { throw std::runtime_error("disk on fire"); };
+  item->UserClick();
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(dialogs.boxes[0].text, "disk on fire");
+  EXPECT_EQ(dialogs.boxes[0].icon, Icon::Error);
+  combo->UserChoose(0);
+  EXPECT_EQ(events.back(), "change:Combo");
+}
+
+TEST_F(ToolkitTest, ClosingWindows) {
+  Form main("TMain");
+  SetMainForm(&main);
+  int quits = 0;
+  SetQuitHook([&] { ++quits; });
+  form.Show();
+  form.UserClose();
+  EXPECT_FALSE(form.Visible()) << "a secondary window hides";
+  EXPECT_FALSE(Terminated());
+  form.OnClose = [](Control*, bool& close) { close = false; };
+  form.Show();
+  form.UserClose();
+  EXPECT_TRUE(form.Visible());
+  main.Show();
+  main.UserClose();
+  EXPECT_TRUE(Terminated());
+  EXPECT_EQ(quits, 1);
+  SetQuitHook(nullptr);
+  ResetTerminated();
+  SetMainForm(nullptr);
+}
+
+TEST_F(ToolkitTest, AcceptedFileDialogMovesTheCurrentFolder) {
+  namespace fs = std::filesystem;
+  const fs::path before = fs::current_path();
+  const fs::path dir = fs::temp_directory_path() / "kvhost-dialog-test";
+  fs::create_directories(dir);
+  FileDialog* open = form.Add<FileDialog>(nullptr, "OpenDialog1");
+  open->DefaultExt = "kvh";
+  open->Filter = "Host Setup (*.kvh)|*.kvh";
+
+  EXPECT_FALSE(open->Execute()) << "cancelled";
+  EXPECT_EQ(fs::current_path(), before);
+
+  SetFileDialogsStartInCurrentFolder(true);
+  dialogs.QueueFile((dir / "mine").string());
+  EXPECT_TRUE(open->Execute());
+  EXPECT_EQ(open->FileName, (dir / "mine.kvh").string());
+  EXPECT_EQ(fs::current_path(), dir);
+  EXPECT_EQ(dialogs.fileRequests.back().initialDir, before.string());
+  EXPECT_EQ(dialogs.fileRequests.back().filter, "Host Setup (*.kvh)|*.kvh");
+  SetFileDialogsStartInCurrentFolder(false);
+  fs::current_path(before);
+  fs::remove_all(dir);
+}
+
+}  // namespace
