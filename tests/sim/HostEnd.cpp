@@ -9,29 +9,17 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "support/Pty.h"
+
 namespace simtest {
 
 namespace {
 
 speed_t SpeedOf(int baud) {
-  switch (baud) {
-    case 2400:
-      return B2400;
-    case 4800:
-      return B4800;
-    case 9600:
-      return B9600;
-    case 19200:
-      return B19200;
-    case 38400:
-      return B38400;
-    case 57600:
-      return B57600;
-    case 115200:
-      return B115200;
-    default:
-      throw std::runtime_error("HostEnd: no speed constant for " + std::to_string(baud));
-  }
+  speed_t speed = testsupport::BaudToSpeed(baud);
+  if (speed == 0)
+    throw std::runtime_error("HostEnd: no speed constant for " + std::to_string(baud));
+  return speed;
 }
 
 }  // namespace

@@ -14,35 +14,27 @@
 
 namespace testsupport {
 
+namespace {
+struct SpeedRow {
+  unsigned speed;
+  int baud;
+};
+constexpr SpeedRow kSpeeds[] = {{B50, 50},       {B300, 300},       {B600, 600},
+                                {B1200, 1200},   {B2400, 2400},     {B4800, 4800},
+                                {B9600, 9600},   {B19200, 19200},   {B38400, 38400},
+                                {B57600, 57600}, {B115200, 115200}, {B230400, 230400}};
+}  // namespace
+
 int SpeedToBaud(unsigned speed) {
-  switch (speed) {
-    case B50:
-      return 50;
-    case B300:
-      return 300;
-    case B600:
-      return 600;
-    case B1200:
-      return 1200;
-    case B2400:
-      return 2400;
-    case B4800:
-      return 4800;
-    case B9600:
-      return 9600;
-    case B19200:
-      return 19200;
-    case B38400:
-      return 38400;
-    case B57600:
-      return 57600;
-    case B115200:
-      return 115200;
-    case B230400:
-      return 230400;
-    default:
-      return 0;
-  }
+  for (const SpeedRow& r : kSpeeds)
+    if (r.speed == speed) return r.baud;
+  return 0;
+}
+
+unsigned BaudToSpeed(int baud) {
+  for (const SpeedRow& r : kSpeeds)
+    if (r.baud == baud) return r.speed;
+  return 0;
 }
 
 Pty::Pty() {

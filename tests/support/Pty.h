@@ -54,5 +54,7 @@ class Pty {
 
 // Converts a termios speed constant to baud; 0 for an unknown one.
 int SpeedToBaud(unsigned speed);
+// The termios speed constant of a baud rate; 0 (B0) for an unknown one.
+unsigned BaudToSpeed(int baud);
 
 }  // namespace testsupport
