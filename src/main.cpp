@@ -13,7 +13,7 @@ namespace {
 // What escapes start-up is shown; the program then ends as if closed.
 void ShowFailure(const char* what) {
   try {
-    toolkit::MessageBox(what, "KV Logger Host", toolkit::Buttons::OK, toolkit::Icon::Error);
+    toolkit::ShowError(what);
   } catch (...) {
   }
 }
@@ -23,16 +23,18 @@ void ShowFailure(const char* what) {
 int main(int argc, char** argv) {
   QApplication application(argc, argv);
   qtview::Session session;
+  bool started = false;
   try {
     app::StartApplication();
+    started = true;
   } catch (const std::exception& e) {
     ShowFailure(e.what());
   } catch (...) {
     ShowFailure("Unknown error.");
   }
-  // A start-up that ended the program (or failed) never enters the loop: a quit asked
-  // for before the loop runs would be lost.
-  if (app::FindForm("TForm1") && !toolkit::Terminated()) QApplication::exec();
+  // A start-up that ended the program never enters the loop: an end asked for before
+  // the loop runs would be lost.
+  if (started && !toolkit::Terminated()) QApplication::exec();
   try {
     app::StopApplication();
   } catch (...) {

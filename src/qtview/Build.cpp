@@ -29,13 +29,20 @@ QObject* View::Ensure(toolkit::Control& control) {
 
 QObject* View::Create(toolkit::Control& control) {
   switch (control.GetKind()) {
-    case Kind::Form: return new FormWindow(*this, static_cast<toolkit::Form&>(control));
-    case Kind::Timer: return CreateTimer(static_cast<toolkit::Timer&>(control));
-    case Kind::FileDialog: return nullptr;
-    case Kind::MainMenu: return CreateMenuBar(static_cast<toolkit::MainMenu&>(control));
-    case Kind::MenuItem: return CreateMenuItem(static_cast<toolkit::MenuItem&>(control));
-    case Kind::TabSheet: return CreatePage(static_cast<toolkit::TabSheet&>(control));
-    default: break;
+    case Kind::Form:
+      return new FormWindow(*this, static_cast<toolkit::Form&>(control));
+    case Kind::Timer:
+      return CreateTimer(static_cast<toolkit::Timer&>(control));
+    case Kind::FileDialog:
+      return nullptr;
+    case Kind::MainMenu:
+      return CreateMenuBar(static_cast<toolkit::MainMenu&>(control));
+    case Kind::MenuItem:
+      return CreateMenuItem(static_cast<toolkit::MenuItem&>(control));
+    case Kind::TabSheet:
+      return CreatePage(static_cast<toolkit::TabSheet&>(control));
+    default:
+      break;
   }
   QWidget* parent = ContainerFor(control.Parent());
   return parent ? CreateWidget(control, parent) : nullptr;

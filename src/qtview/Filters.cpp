@@ -59,7 +59,8 @@ bool ListFilter::eventFilter(QObject* watched, QEvent* event) {
       // Qt would drag a selection of its own.
       return (static_cast<QMouseEvent*>(event)->buttons() & Qt::LeftButton) ||
              static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton;
-    default: return false;
+    default:
+      return false;
   }
 }
 

@@ -52,7 +52,8 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
   if (client.width() == std::max(0, form->ClientWidth()) &&
       client.height() == std::max(0, form->ClientHeight()))
     return;
-  view_.Person(form, this, [form, client] { form->UserResizeClient(client.width(), client.height()); });
+  view_.Person(form, this,
+               [form, client] { form->UserResizeClient(client.width(), client.height()); });
 }
 
 void FormWindow::closeEvent(QCloseEvent* event) {

@@ -19,9 +19,12 @@ using toolkit::Answer;
 std::vector<std::pair<QMessageBox::StandardButton, Answer>> ButtonsOf(toolkit::Buttons buttons) {
   using B = QMessageBox::StandardButton;
   switch (buttons) {
-    case toolkit::Buttons::OK: return {{B::Ok, Answer::OK}};
-    case toolkit::Buttons::OKCancel: return {{B::Ok, Answer::OK}, {B::Cancel, Answer::Cancel}};
-    case toolkit::Buttons::YesNo: return {{B::Yes, Answer::Yes}, {B::No, Answer::No}};
+    case toolkit::Buttons::OK:
+      return {{B::Ok, Answer::OK}};
+    case toolkit::Buttons::OKCancel:
+      return {{B::Ok, Answer::OK}, {B::Cancel, Answer::Cancel}};
+    case toolkit::Buttons::YesNo:
+      return {{B::Yes, Answer::Yes}, {B::No, Answer::No}};
     case toolkit::Buttons::YesNoCancel:
       return {{B::Yes, Answer::Yes}, {B::No, Answer::No}, {B::Cancel, Answer::Cancel}};
     case toolkit::Buttons::RetryCancel:
@@ -32,11 +35,16 @@ std::vector<std::pair<QMessageBox::StandardButton, Answer>> ButtonsOf(toolkit::B
 
 QMessageBox::Icon IconOf(toolkit::Icon icon) {
   switch (icon) {
-    case toolkit::Icon::None: return QMessageBox::NoIcon;
-    case toolkit::Icon::Question: return QMessageBox::Question;
-    case toolkit::Icon::Exclamation: return QMessageBox::Warning;
-    case toolkit::Icon::Information: return QMessageBox::Information;
-    case toolkit::Icon::Error: return QMessageBox::Critical;
+    case toolkit::Icon::None:
+      return QMessageBox::NoIcon;
+    case toolkit::Icon::Question:
+      return QMessageBox::Question;
+    case toolkit::Icon::Exclamation:
+      return QMessageBox::Warning;
+    case toolkit::Icon::Information:
+      return QMessageBox::Information;
+    case toolkit::Icon::Error:
+      return QMessageBox::Critical;
   }
   return QMessageBox::NoIcon;
 }
@@ -86,7 +94,8 @@ toolkit::Answer QtDialogs::MessageBox(const std::string& text, const std::string
   box.setIcon(IconOf(icon));
   const auto choices = ButtonsOf(buttons);
   std::vector<std::pair<QPushButton*, Answer>> shown;
-  for (const auto& [standard, answer] : choices) shown.emplace_back(box.addButton(standard), answer);
+  for (const auto& [standard, answer] : choices)
+    shown.emplace_back(box.addButton(standard), answer);
   // The first button is the default one, as on the original platform.
   box.setDefaultButton(shown.front().first);
   box.exec();
@@ -96,7 +105,9 @@ toolkit::Answer QtDialogs::MessageBox(const std::string& text, const std::string
   return shown.back().second;
 }
 
-void QtDialogs::Beep(toolkit::BeepKind) { QApplication::beep(); }
+void QtDialogs::Beep(toolkit::BeepKind) {
+  QApplication::beep();
+}
 
 std::optional<std::string> QtDialogs::ChooseFile(const toolkit::FileDialogRequest& request) {
   QFileDialog dialog(Owner());
@@ -113,8 +124,10 @@ std::optional<std::string> QtDialogs::ChooseFile(const toolkit::FileDialogReques
                           : 0;
     dialog.selectNameFilter(filters[index]);
   }
-  if (!request.defaultExt.empty()) dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
-  if (!request.initialDir.empty()) dialog.setDirectory(QFile::decodeName(request.initialDir.c_str()));
+  if (!request.defaultExt.empty())
+    dialog.setDefaultSuffix(QString::fromStdString(request.defaultExt));
+  if (!request.initialDir.empty())
+    dialog.setDirectory(QFile::decodeName(request.initialDir.c_str()));
   if (!request.fileName.empty()) dialog.selectFile(QFile::decodeName(request.fileName.c_str()));
   if (dialog.exec() != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();

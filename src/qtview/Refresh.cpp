@@ -20,7 +20,9 @@ namespace {
 
 using toolkit::Kind;
 
-QString Q(const std::string& s) { return QString::fromStdString(s); }
+QString Q(const std::string& s) {
+  return QString::fromStdString(s);
+}
 
 template <class W>
 bool SameItems(const W& widget, const std::vector<std::string>& items) {
@@ -55,7 +57,8 @@ void ApplyColors(QWidget& widget, const toolkit::Control& control, QPalette::Col
   };
   const QColor backColor = ToQColor(control.GetColor());
   const QColor textColor = ToQColor(control.FontColor());
-  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) put(group, back, backColor);
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
+    put(group, back, backColor);
   for (auto group : {QPalette::Active, QPalette::Inactive})
     for (auto role : {QPalette::WindowText, QPalette::Text, QPalette::ButtonText})
       put(group, role, textColor);
@@ -72,9 +75,12 @@ void ApplyFont(QWidget& widget, const toolkit::Control& control) {
 
 Qt::Alignment LabelAlignment(toolkit::Alignment a) {
   switch (a) {
-    case toolkit::Alignment::Left: return Qt::AlignLeft | Qt::AlignTop;
-    case toolkit::Alignment::Right: return Qt::AlignRight | Qt::AlignTop;
-    case toolkit::Alignment::Center: return Qt::AlignHCenter | Qt::AlignTop;
+    case toolkit::Alignment::Left:
+      return Qt::AlignLeft | Qt::AlignTop;
+    case toolkit::Alignment::Right:
+      return Qt::AlignRight | Qt::AlignTop;
+    case toolkit::Alignment::Center:
+      return Qt::AlignHCenter | Qt::AlignTop;
   }
   return Qt::AlignLeft | Qt::AlignTop;
 }
@@ -87,9 +93,14 @@ QRect LabelGeometry(const toolkit::Label& label, const QLabel& widget) {
   const int height = std::max(label.Height(), text.height());
   int left = label.Left();
   switch (label.GetAlignment()) {
-    case toolkit::Alignment::Left: break;
-    case toolkit::Alignment::Right: left = label.Left() + label.Width() - width; break;
-    case toolkit::Alignment::Center: left = label.Left() - (width - label.Width()) / 2; break;
+    case toolkit::Alignment::Left:
+      break;
+    case toolkit::Alignment::Right:
+      left = label.Left() + label.Width() - width;
+      break;
+    case toolkit::Alignment::Center:
+      left = label.Left() - (width - label.Width()) / 2;
+      break;
   }
   return QRect(left, label.Top(), width, height);
 }
@@ -139,9 +150,15 @@ void View::Refresh(toolkit::Control& control) {
       RefreshForm(static_cast<toolkit::Form&>(control), *static_cast<FormWindow*>(object));
       return;
     }
-    case Kind::Timer: RefreshTimer(static_cast<toolkit::Timer&>(control), *object); return;
-    case Kind::MenuItem: RefreshMenuItem(static_cast<toolkit::MenuItem&>(control), *object); return;
-    case Kind::MainMenu: static_cast<QWidget*>(object)->setEnabled(control.Enabled()); return;
+    case Kind::Timer:
+      RefreshTimer(static_cast<toolkit::Timer&>(control), *object);
+      return;
+    case Kind::MenuItem:
+      RefreshMenuItem(static_cast<toolkit::MenuItem&>(control), *object);
+      return;
+    case Kind::MainMenu:
+      static_cast<QWidget*>(object)->setEnabled(control.Enabled());
+      return;
     case Kind::TabSheet: {
       auto* page = static_cast<QWidget*>(object);
       page->setEnabled(control.Enabled());
@@ -149,7 +166,9 @@ void View::Refresh(toolkit::Control& control) {
         RefreshPageControl(*pages);
       return;
     }
-    default: RefreshWidget(control, *static_cast<QWidget*>(object)); return;
+    default:
+      RefreshWidget(control, *static_cast<QWidget*>(object));
+      return;
   }
 }
 
@@ -188,7 +207,8 @@ void View::RefreshWidget(toolkit::Control& control, QWidget& widget) {
       ApplyFont(widget, control);
       RefreshPageControl(static_cast<toolkit::PageControl&>(control));
       break;
-    default: break;
+    default:
+      break;
   }
   if (control.GetKind() != Kind::Label)
     widget.setGeometry(control.Left(), control.Top(), control.Width(), control.Height());
@@ -222,6 +242,10 @@ void View::RefreshMenuItem(toolkit::MenuItem& item, QObject& object) {
   // when it is triggered, and the refresh after the click puts the toolkit's state back.
   action.setCheckable(item.Checked());
   action.setChecked(item.Checked());
+  // The bar's items decide its height; the client area keeps the form's size.
+  toolkit::Form* form = item.OwnerForm();
+  if (FormWindow* window = WindowOf(form); window && item.Parent() == form->Menu())
+    window->SetClientSize(std::max(0, form->ClientWidth()), std::max(0, form->ClientHeight()));
 }
 
 void View::RefreshTimer(toolkit::Timer& timer, QObject& object) {

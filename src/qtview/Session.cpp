@@ -47,7 +47,9 @@ Session::Session() {
   toolkit::SetView(&view_);
   toolkit::SetDialogs(&dialogs_);
   platform::SetPortWatcher(&ports_);
-  toolkit::SetQuitHook([] { QCoreApplication::quit(); });
+  // exit, not quit: in Qt 6 quit() first asks every window to close, which would run
+  // the secondary windows' close handlers and let one of them keep the program alive.
+  toolkit::SetQuitHook([] { QCoreApplication::exit(0); });
 }
 
 Session::~Session() {
@@ -61,8 +63,12 @@ void Install() {
   if (!gSession) gSession = std::make_unique<Session>();
 }
 
-void Uninstall() { gSession.reset(); }
+void Uninstall() {
+  gSession.reset();
+}
 
-Session* Current() { return gSession.get(); }
+Session* Current() {
+  return gSession.get();
+}
 
 }  // namespace qtview

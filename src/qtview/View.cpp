@@ -61,8 +61,7 @@ void View::Guarded(const std::function<void()>& body) {
   --inEvent_;
 }
 
-void View::Person(toolkit::Control* control, QObject* object,
-                  const std::function<void()>& action) {
+void View::Person(toolkit::Control* control, QObject* object, const std::function<void()>& action) {
   if (!Shows(control, object)) return;
   Guarded([&] {
     action();
@@ -125,8 +124,12 @@ void View::Place(toolkit::Form& form, FormWindow& window) {
     window.move(r.x() + (r.width() - form.Width()) / 2, r.y() + (r.height() - form.Height()) / 2);
   };
   switch (form.GetPosition()) {
-    case toolkit::Position::Designed: window.move(form.Left(), form.Top()); return;
-    case toolkit::Position::ScreenCenter: centreOn(area); return;
+    case toolkit::Position::Designed:
+      window.move(form.Left(), form.Top());
+      return;
+    case toolkit::Position::ScreenCenter:
+      centreOn(area);
+      return;
     case toolkit::Position::MainFormCenter: {
       toolkit::Form* main = toolkit::MainFormOf();
       QWidget* mainWindow = main && main != &form ? WidgetOf(main) : nullptr;

@@ -60,13 +60,17 @@ const char* ColorName(Color c) {
   return "?";
 }
 
+void ShowError(const std::string& text) {
+  MessageBox(text, "KV Logger Host", Buttons::OK, Icon::Error);
+}
+
 void Dispatch(const std::function<void()>& handler) {
   try {
     handler();
   } catch (const std::exception& e) {
-    MessageBox(e.what(), "KV Logger Host", Buttons::OK, Icon::Error);
+    ShowError(e.what());
   } catch (...) {
-    MessageBox("Unknown error.", "KV Logger Host", Buttons::OK, Icon::Error);
+    ShowError("Unknown error.");
   }
 }
 

@@ -44,6 +44,8 @@ class View {
   virtual void FormShown(Form& form) = 0;
   virtual void FormHidden(Form& form) = 0;
   virtual void Destroying(Control& control) = 0;
+  // A form took a new control (after its constructor ran).
+  virtual void Added(Control& control) { Changed(control); }
 };
 void SetView(View* view);
 View* GetView();
@@ -51,6 +53,8 @@ View* GetView();
 // Runs one event's handler: an exception that escapes it is shown in a message box
 // and the program goes on. Every event from a person or a timer enters here.
 void Dispatch(const std::function<void()>& handler);
+// The box that shows an error nobody handled.
+void ShowError(const std::string& text);
 
 using Handler = std::function<void(Control* sender)>;
 

@@ -21,6 +21,7 @@ void Form::Adopt(std::unique_ptr<Control> c) {
   if (c->GetKind() == Kind::MainMenu && !menu_) menu_ = static_cast<MainMenu*>(c.get());
   byName_[c->Name()] = c.get();
   owned_.push_back(std::move(c));
+  if (View* v = GetView()) v->Added(*owned_.back());
 }
 
 Control* Form::Find(const std::string& name) const {

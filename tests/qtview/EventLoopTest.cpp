@@ -1,0 +1,155 @@
+// The view inside a running event loop: timers that tick again while a box their own
+// handler opened is open, errors that escape a handler, and how windows close.
+#include <QApplication>
+#include <QPushButton>
+#include <QTest>
+#include <QTimer>
+#include <stdexcept>
+
+#include "QtViewHelpers.h"
+
+namespace qtviewtest {
+namespace {
+
+using namespace toolkit;
+
+using EventLoopTest = QtViewTest;
+
+TEST_F(EventLoopTest, TimersTickWhileABoxTheirOwnHandlerOpenedIsOpen) {
+  // A window that is never shown: its timers run all the same.
+  Form form("TTimers");
+  auto* fast = form.Add<Timer>(nullptr, "FastTimer");
+  auto* other = form.Add<Timer>(nullptr, "OtherTimer");
+  int depth = 0, nestedTicks = 0, otherTicksDuringBox = 0;
+  bool boxClosed = false;
+  fast->OnTimer = [&](Control*) {
+    if (depth > 0) {
+      ++nestedTicks;
+      return;
+    }
+    if (boxClosed) return;
+    ++depth;
+    MessageBox("Waiting for the logger", "Test", Buttons::OK, Icon::Information);
+    --depth;
+    boxClosed = true;
+  };
+  other->OnTimer = [&](Control*) {
+    if (depth > 0) ++otherTicksDuringBox;
+  };
+  BoxAnswerer answerer(QMessageBox::Ok, 200);
+  fast->SetInterval(5);
+  other->SetInterval(7);
+  ASSERT_TRUE(RunUntil([&] { return boxClosed; }, 5000));
+  ASSERT_EQ(answerer.Seen().size(), 1u);
+  EXPECT_EQ(answerer.Seen()[0].text, "Waiting for the logger");
+  // About 40 of each in 200 ms; a timer that is not delivered again gives 0.
+  EXPECT_GT(nestedTicks, 5);
+  EXPECT_GT(otherTicksDuringBox, 5);
+}
+
+TEST_F(EventLoopTest, DisabledTimersStopAndIntervalChangesTakeEffect) {
+  Form form("TTimers");
+  auto* timer = form.Add<Timer>(nullptr, "Timer1");
+  int ticks = 0;
+  timer->OnTimer = [&](Control*) {
+    if (++ticks == 3) timer->SetEnabled(false);
+  };
+  timer->SetInterval(5);
+  ASSERT_TRUE(RunUntil([&] { return ticks >= 3; }));
+  RunFor(50);
+  EXPECT_EQ(ticks, 3);
+  auto* qtimer = qobject_cast<QTimer*>(View().ObjectOf(timer));
+  ASSERT_NE(qtimer, nullptr);
+  EXPECT_FALSE(qtimer->isActive());
+  EXPECT_EQ(qtimer->timerType(), Qt::PreciseTimer);
+  timer->SetInterval(20);
+  timer->SetEnabled(true);
+  EXPECT_TRUE(qtimer->isActive());
+  EXPECT_EQ(qtimer->interval(), 20);
+  // No interval: no ticks.
+  timer->SetInterval(0);
+  EXPECT_FALSE(qtimer->isActive());
+}
+
+TEST_F(EventLoopTest, AnErrorFromAHandlerIsShownAndTheLoopGoesOn) {
+  Form form("TErrors");
+  form.SetBounds(0, 0, 300, 200);
+  auto* button = form.Add<Button>(nullptr, "FailButton");
+  button->SetBounds(10, 10, 80, 25);
+  auto* timer = form.Add<Timer>(nullptr, "FailTimer");
+  int clicks = 0, ticks = 0;
+  button->OnClick = [&](Control*) {
+    if (++clicks == 1) throw std::runtime_error("Port <b>COM1</b> is gone");
+  };
+  timer->OnTimer = [&](Control*) {
+    if (++ticks == 1) throw std::out_of_range("tick failed");
+  };
+  form.Show();
+  BoxAnswerer answerer(QMessageBox::Ok);
+  QTest::mouseClick(qobject_cast<QPushButton*>(View().WidgetOf(button)), Qt::LeftButton);
+  timer->SetInterval(5);
+  ASSERT_TRUE(RunUntil([&] { return ticks >= 5; }));
+  QTest::mouseClick(qobject_cast<QPushButton*>(View().WidgetOf(button)), Qt::LeftButton);
+  EXPECT_EQ(clicks, 2);
+  ASSERT_EQ(answerer.Seen().size(), 2u);
+  EXPECT_EQ(answerer.Seen()[0].text, "Port <b>COM1</b> is gone");
+  EXPECT_EQ(answerer.Seen()[0].format, Qt::PlainText);
+  EXPECT_EQ(answerer.Seen()[0].icon, QMessageBox::Critical);
+  EXPECT_EQ(answerer.Seen()[1].text, "tick failed");
+}
+
+TEST_F(EventLoopTest, ClosingTheMainWindowEndsTheLoopWhileAnotherIsShown) {
+  Form main("TMainClose"), other("TOtherClose");
+  main.SetBounds(0, 0, 300, 200);
+  other.SetBounds(50, 50, 200, 100);
+  SetMainForm(&main);
+  main.Show();
+  other.Show();
+  QWidget* mainWindow = View().WidgetOf(&main);
+  // The other window's handler would keep it open: it has no say in the program's end.
+  int otherCloses = 0;
+  other.OnClose = [&](Control*, bool& close) {
+    ++otherCloses;
+    close = false;
+  };
+  QTimer::singleShot(20, mainWindow, [mainWindow] { mainWindow->close(); });
+  EXPECT_TRUE(ExecEnds(3000));
+  EXPECT_TRUE(Terminated());
+  EXPECT_FALSE(mainWindow->isVisible());
+  EXPECT_TRUE(View().WidgetOf(&other)->isVisible());
+  EXPECT_EQ(otherCloses, 0);
+}
+
+TEST_F(EventLoopTest, ClosingASecondaryWindowHidesItAndTheLoopGoesOn) {
+  Form main("TMainClose"), other("TOtherClose");
+  main.SetBounds(0, 0, 300, 200);
+  other.SetBounds(50, 50, 200, 100);
+  SetMainForm(&main);
+  main.Show();
+  other.Show();
+  int closes = 0;
+  other.OnClose = [&](Control*, bool&) { ++closes; };
+  QWidget* otherWindow = View().WidgetOf(&other);
+  EXPECT_TRUE(otherWindow->close());
+  EXPECT_EQ(closes, 1);
+  EXPECT_FALSE(other.Visible());
+  EXPECT_FALSE(otherWindow->isVisible());
+  EXPECT_FALSE(Terminated());
+  RunFor(20);
+  EXPECT_TRUE(View().WidgetOf(&main)->isVisible());
+}
+
+TEST_F(EventLoopTest, AMainWindowItsHandlerKeepsOpenStaysOpen) {
+  Form main("TMainKeep");
+  main.SetBounds(0, 0, 300, 200);
+  SetMainForm(&main);
+  main.Show();
+  main.OnClose = [](Control*, bool& close) { close = false; };
+  QWidget* window = View().WidgetOf(&main);
+  EXPECT_FALSE(window->close());
+  EXPECT_TRUE(window->isVisible());
+  EXPECT_FALSE(Terminated());
+}
+
+}  // namespace
+}  // namespace qtviewtest

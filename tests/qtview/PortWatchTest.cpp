@@ -1,0 +1,57 @@
+// The port watch on a real pty: bytes are drained by the event loop without a read,
+// and a watch goes at once on close and on a hang-up.
+#include "QtViewHelpers.h"
+#include "platform/SerialPort.h"
+#include "support/Pty.h"
+
+namespace qtviewtest {
+namespace {
+
+using PortWatchTest = QtViewTest;
+
+TEST_F(PortWatchTest, TheLoopDrainsAPortAndCloseRemovesTheWatch) {
+  testsupport::Pty pty;
+  platform::SerialPort port;
+  std::string error;
+  ASSERT_TRUE(port.Open(pty.SlavePath(), platform::LineFormat{}, &error)) << error;
+  const int fd = port.Fd();
+  EXPECT_TRUE(Session().Ports().Watching(fd));
+  pty.Write("hello", 5);
+  ASSERT_TRUE(RunUntil([&] { return port.Buffered() == 5; }));
+  port.Close();
+  EXPECT_FALSE(Session().Ports().Watching(fd));
+  EXPECT_EQ(Session().Ports().Count(), 0);
+}
+
+TEST_F(PortWatchTest, AHangUpStopsTheWatchFromInsideItsOwnDrain) {
+  testsupport::Pty pty;
+  platform::SerialPort port;
+  std::string error;
+  ASSERT_TRUE(port.Open(pty.SlavePath(), platform::LineFormat{}, &error)) << error;
+  const int fd = port.Fd();
+  pty.Write("ab", 2);
+  ASSERT_TRUE(RunUntil([&] { return port.Buffered() == 2; }));
+  pty.HangUp();
+  ASSERT_TRUE(RunUntil([&] { return !Session().Ports().Watching(fd); }));
+  EXPECT_TRUE(port.Vanished());
+  RunFor(20);
+  uint8_t bytes[4] = {};
+  EXPECT_EQ(port.Read(bytes, sizeof bytes), 2u);
+}
+
+TEST_F(PortWatchTest, PortsOpenBeforeTheSessionAreTakenOverAndHandedBack) {
+  // Ports already open when a watcher comes are handed to it; when it goes they leave it.
+  testsupport::Pty pty;
+  platform::SerialPort port;
+  ASSERT_TRUE(port.Open(pty.SlavePath(), platform::LineFormat{}));
+  const int fd = port.Fd();
+  platform::SetPortWatcher(nullptr);
+  EXPECT_FALSE(Session().Ports().Watching(fd));
+  platform::SetPortWatcher(&Session().Ports());
+  EXPECT_TRUE(Session().Ports().Watching(fd));
+  pty.Write("z", 1);
+  EXPECT_TRUE(RunUntil([&] { return port.Buffered() == 1; }));
+}
+
+}  // namespace
+}  // namespace qtviewtest

@@ -1,0 +1,446 @@
+// The view against a window built here from toolkit controls: geometry, and which
+// changes reach a handler (a person's) and which do not (the program's own).
+#include <QAction>
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QStyle>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTest>
+#include <QTimer>
+
+#include "QtViewHelpers.h"
+#include "qtview/FormWindow.h"
+
+namespace qtviewtest {
+namespace {
+
+using namespace toolkit;
+
+// A window with one of each control the view draws, and a count of every event.
+struct Sample {
+  std::unique_ptr<Form> form = std::make_unique<Form>("TSample");
+  MainMenu* menu = form->Add<MainMenu>(nullptr, "MainMenu1");
+  MenuItem* file = form->Add<MenuItem>(menu, "File1");
+  MenuItem* option = form->Add<MenuItem>(file, "Option1");
+  MenuItem* separator = form->Add<MenuItem>(file, "N1");
+  MenuItem* exit = form->Add<MenuItem>(file, "Exit1");
+  Label* left = form->Add<Label>(nullptr, "LeftLabel");
+  Label* right = form->Add<Label>(nullptr, "RightLabel");
+  Button* button = form->Add<Button>(nullptr, "GoButton");
+  ComboBox* combo = form->Add<ComboBox>(nullptr, "PortCB");
+  PageControl* pages = form->Add<PageControl>(nullptr, "Tabs");
+  TabSheet* page0 = form->Add<TabSheet>(pages, "Page0");
+  TabSheet* page1 = form->Add<TabSheet>(pages, "Page1");
+  TabSheet* page2 = form->Add<TabSheet>(pages, "Page2");
+  Label* onPage = form->Add<Label>(page1, "OnPageLabel");
+  GroupBox* group = form->Add<GroupBox>(nullptr, "Group");
+  Button* inGroup = form->Add<Button>(group, "InGroupButton");
+  Panel* panel = form->Add<Panel>(nullptr, "StatusPanel");
+  ListBox* list = form->Add<ListBox>(nullptr, "FileList");
+
+  int clicks = 0, comboChanges = 0, pageChanges = 0, menuClicks = 0, resizes = 0;
+  int listClicks = 0, panelClicks = 0;
+
+  Sample() {
+    form->SetBounds(40, 30, 520, 420);
+    form->SetCaption("Sample");
+    file->SetCaption("&File");
+    option->SetCaption("&Option");
+    separator->SetCaption("-");
+    exit->SetCaption("E&xit");
+    left->SetBounds(8, 8, 80, 16);
+    left->SetCaption("Port");
+    right->SetBounds(200, 8, 80, 16);
+    right->SetAlignment(Alignment::Right);
+    right->SetCaption("12");
+    button->SetBounds(300, 4, 75, 25);
+    button->SetCaption("Go");
+    combo->SetBounds(8, 32, 120, 21);
+    combo->SetItems({"COM1", "COM2", "COM3"});
+    pages->SetBounds(8, 60, 300, 160);
+    page0->SetCaption("Status");
+    page1->SetCaption("Setup");
+    page2->SetCaption("Raw");
+    pages->SetActivePage(page0);
+    onPage->SetBounds(10, 12, 60, 16);
+    onPage->SetCaption("On page");
+    group->SetBounds(320, 60, 180, 100);
+    group->SetCaption("Group");
+    inGroup->SetBounds(8, 16, 75, 25);
+    inGroup->SetCaption("In");
+    panel->SetBounds(8, 230, 200, 30);
+    panel->SetCaption("Idle");
+    panel->SetColor(Color::clYellow);
+    list->SetBounds(220, 230, 150, 80);
+    list->SetItems({"a.dat", "b.dat", "c.dat"});
+
+    button->OnClick = [this](Control*) { ++clicks; };
+    combo->OnChange = [this](Control*) { ++comboChanges; };
+    pages->OnChange = [this](Control*) { ++pageChanges; };
+    option->OnClick = [this](Control*) { ++menuClicks; };
+    form->OnResize = [this](Control*) { ++resizes; };
+    list->OnClick = [this](Control*) { ++listClicks; };
+    panel->OnClick = [this](Control*) { ++panelClicks; };
+  }
+  int Events() const {
+    return clicks + comboChanges + pageChanges + menuClicks + resizes + listClicks + panelClicks;
+  }
+};
+
+QRect Bounds(const Control* c) {
+  return QRect(c->Left(), c->Top(), c->Width(), c->Height());
+}
+
+class ViewTest : public QtViewTest {
+ protected:
+  template <class W>
+  W* Widget(const Control* c) {
+    auto* w = qobject_cast<W*>(View().ObjectOf(c));
+    EXPECT_NE(w, nullptr) << c->Name();
+    return w;
+  }
+};
+
+TEST_F(ViewTest, ControlsSitAtTheirBoundsWithinTheirParents) {
+  Sample s;
+  s.form->Show();
+  qtview::FormWindow* window = View().WindowOf(s.form.get());
+  ASSERT_NE(window, nullptr);
+  ASSERT_TRUE(window->isVisible());
+  EXPECT_EQ(window->Client()->size(), QSize(s.form->ClientWidth(), s.form->ClientHeight()));
+  ASSERT_NE(window->Bar(), nullptr);
+  EXPECT_EQ(window->Client()->y(), window->Bar()->height());
+  EXPECT_EQ(window->windowTitle(), "Sample");
+  EXPECT_EQ(QApplication::style()->name().toLower(), "windows");
+
+  for (const Control* c : std::initializer_list<const Control*>{s.left, s.right, s.button, s.combo,
+                                                                s.pages, s.group, s.panel, s.list})
+    EXPECT_EQ(Widget<QWidget>(c)->geometry(), Bounds(c)) << c->Name();
+  EXPECT_EQ(Widget<QWidget>(s.left)->parentWidget(), window->Client());
+  // Inside a group box its top-left corner is 0,0; inside a page, the page area's.
+  EXPECT_EQ(Widget<QWidget>(s.inGroup)->parentWidget(), Widget<QGroupBox>(s.group));
+  EXPECT_EQ(Widget<QWidget>(s.inGroup)->geometry(), Bounds(s.inGroup));
+  EXPECT_EQ(Widget<QWidget>(s.onPage)->parentWidget(), Widget<QWidget>(s.page1));
+  EXPECT_EQ(Widget<QWidget>(s.onPage)->geometry(), Bounds(s.onPage));
+  EXPECT_EQ(Widget<QTabWidget>(s.pages)->count(), 3);
+  EXPECT_EQ(Widget<QTabWidget>(s.pages)->tabText(1), "Setup");
+  EXPECT_EQ(Widget<QLabel>(s.left)->textFormat(), Qt::PlainText);
+  EXPECT_EQ(Widget<QLabel>(s.panel)->palette().color(QPalette::Window), QColor(0xFF, 0xFF, 0));
+  EXPECT_TRUE(Widget<QLabel>(s.panel)->autoFillBackground());
+  EXPECT_FALSE(Widget<QLabel>(s.left)->autoFillBackground());
+  EXPECT_EQ(s.Events(), 0);
+}
+
+TEST_F(ViewTest, LabelsGrowAwayFromTheirAnchoredEdge) {
+  Sample s;
+  s.form->Show();
+  const QString longText = "a text much wider than eighty pixels";
+  s.right->SetCaption(longText.toStdString());
+  s.left->SetCaption(longText.toStdString());
+  auto* right = Widget<QLabel>(s.right);
+  auto* left = Widget<QLabel>(s.left);
+  EXPECT_EQ(right->text(), longText);
+  EXPECT_GT(right->width(), 80);
+  EXPECT_EQ(right->x() + right->width(), s.right->Left() + s.right->Width());
+  EXPECT_TRUE(right->alignment() & Qt::AlignRight);
+  EXPECT_GT(left->width(), 80);
+  EXPECT_EQ(left->x(), s.left->Left());
+  // Shrinking again gives back the designed box.
+  s.right->SetCaption("7");
+  EXPECT_EQ(right->geometry(), Bounds(s.right));
+  // Rich text stays text.
+  s.left->SetCaption("<b>bold</b>");
+  EXPECT_EQ(left->textFormat(), Qt::PlainText);
+  EXPECT_EQ(left->text(), "<b>bold</b>");
+}
+
+TEST_F(ViewTest, CodeChangesFireNothingAndReachTheWidgets) {
+  Sample s;
+  s.form->Show();
+  s.combo->SetItemIndex(1);
+  s.pages->SetActivePage(s.page2);
+  s.option->SetChecked(true);
+  s.list->SetItemIndex(2);
+  s.button->SetCaption("Stop");
+  s.page1->SetTabVisible(false);
+  s.form->SetClientSize(400, 300);
+  EXPECT_EQ(s.Events(), 0);
+
+  EXPECT_EQ(Widget<QComboBox>(s.combo)->currentIndex(), 1);
+  EXPECT_EQ(Widget<QTabWidget>(s.pages)->currentIndex(), 2);
+  EXPECT_FALSE(Widget<QTabWidget>(s.pages)->isTabVisible(1));
+  EXPECT_TRUE(Widget<QAction>(s.option)->isChecked());
+  EXPECT_EQ(Widget<QListWidget>(s.list)->currentRow(), 2);
+  EXPECT_TRUE(Widget<QListWidget>(s.list)->item(2)->isSelected());
+  EXPECT_EQ(Widget<QPushButton>(s.button)->text(), "Stop");
+  EXPECT_EQ(View().WindowOf(s.form.get())->Client()->size(), QSize(400, 300));
+  // Nothing selected shows as nothing.
+  s.combo->SetItemIndex(-1);
+  EXPECT_EQ(Widget<QComboBox>(s.combo)->currentIndex(), -1);
+  EXPECT_EQ(s.Events(), 0);
+}
+
+TEST_F(ViewTest, APersonsActionsFireExactlyTheirHandlers) {
+  Sample s;
+  s.form->Show();
+  s.combo->SetItemIndex(1);
+
+  // Combo: the keyboard's next item, then the same item again from the list.
+  auto* combo = Widget<QComboBox>(s.combo);
+  QTest::keyClick(combo, Qt::Key_Down);
+  EXPECT_EQ(s.comboChanges, 1);
+  EXPECT_EQ(s.combo->ItemIndex(), 2);
+  combo->showPopup();
+  QAbstractItemView* popup = combo->view();
+  ASSERT_TRUE(RunUntil([&] { return popup->isVisible(); }));
+  const QPoint item = popup->visualRect(popup->model()->index(2, 0)).center();
+  QTest::mouseClick(popup->viewport(), Qt::LeftButton, {}, item);
+  EXPECT_EQ(s.comboChanges, 2);
+  EXPECT_EQ(s.combo->ItemIndex(), 2);
+
+  // Page control: a click on a tab.
+  auto* tabs = Widget<QTabWidget>(s.pages);
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
+  EXPECT_EQ(s.pageChanges, 1);
+  EXPECT_EQ(s.pages->ActivePage(), s.page2);
+  EXPECT_EQ(tabs->currentIndex(), 2);
+
+  // Button, panel, list box.
+  QTest::mouseClick(Widget<QPushButton>(s.button), Qt::LeftButton);
+  EXPECT_EQ(s.clicks, 1);
+  QTest::mouseClick(Widget<QLabel>(s.panel), Qt::LeftButton);
+  EXPECT_EQ(s.panelClicks, 1);
+  auto* list = Widget<QListWidget>(s.list);
+  QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                    list->visualItemRect(list->item(1)).center());
+  EXPECT_EQ(s.listClicks, 1);
+  EXPECT_EQ(s.list->ItemIndex(), 1);
+  EXPECT_TRUE(list->item(1)->isSelected());
+
+  // A menu item chosen.
+  Widget<QAction>(s.option)->trigger();
+  EXPECT_EQ(s.menuClicks, 1);
+
+  // A disabled control takes no click: its widget is disabled as well.
+  s.button->SetEnabled(false);
+  QTest::mouseClick(Widget<QPushButton>(s.button), Qt::LeftButton);
+  EXPECT_FALSE(Widget<QPushButton>(s.button)->isEnabled());
+  EXPECT_EQ(s.clicks, 1);
+}
+
+TEST_F(ViewTest, MultiSelectListTogglesTheToolkitsSelection) {
+  Sample s;
+  s.list->SetMultiSelect(true);
+  s.form->Show();
+  auto* list = Widget<QListWidget>(s.list);
+  auto click = [&](int row) {
+    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
+                      list->visualItemRect(list->item(row)).center());
+  };
+  click(0);
+  click(2);
+  click(0);
+  EXPECT_EQ(s.listClicks, 3);
+  EXPECT_FALSE(s.list->Selected(0));
+  EXPECT_TRUE(s.list->Selected(2));
+  for (int row = 0; row < 3; ++row) EXPECT_EQ(list->item(row)->isSelected(), s.list->Selected(row));
+}
+
+TEST_F(ViewTest, TabsFollowTheToolkitsChoiceAfterAClick) {
+  Sample s;
+  s.form->Show();
+  auto* tabs = Widget<QTabWidget>(s.pages);
+  // A handler that sends the person elsewhere: Qt shows where the toolkit is.
+  s.pages->OnChange = [&](Control*) {
+    ++s.pageChanges;
+    s.pages->SetActivePage(s.page0);
+  };
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(1).center());
+  EXPECT_EQ(s.pageChanges, 1);
+  EXPECT_EQ(s.pages->ActivePage(), s.page0);
+  EXPECT_EQ(tabs->currentIndex(), 0);
+  // A disabled page control refuses; so does Qt's widget.
+  s.pages->SetEnabled(false);
+  QTest::mouseClick(tabs->tabBar(), Qt::LeftButton, {}, tabs->tabBar()->tabRect(2).center());
+  EXPECT_EQ(s.pageChanges, 1);
+  EXPECT_EQ(tabs->currentIndex(), 0);
+}
+
+TEST_F(ViewTest, MenuCheckMarksFollowTheToolkitNotQt) {
+  struct Case {
+    const char* name;
+    bool checkedBefore;
+    std::function<void(MenuItem*)> handler;
+    bool checkedAfter;
+  };
+  const Case cases[] = {
+      {"checked, handler leaves it", true, [](MenuItem*) {}, true},
+      {"unchecked, handler leaves it", false, [](MenuItem*) {}, false},
+      {"checked, handler unchecks", true, [](MenuItem* m) { m->SetChecked(false); }, false},
+      {"unchecked, handler checks", false, [](MenuItem* m) { m->SetChecked(true); }, true},
+  };
+  for (const Case& c : cases) {
+    Sample s;
+    s.option->SetChecked(c.checkedBefore);
+    s.form->Show();
+    int clicks = 0;
+    s.option->OnClick = [&, item = s.option](Control*) {
+      ++clicks;
+      c.handler(item);
+    };
+    auto* action = Widget<QAction>(s.option);
+    EXPECT_EQ(action->isChecked(), c.checkedBefore) << c.name;
+    action->trigger();
+    EXPECT_EQ(clicks, 1) << c.name;
+    EXPECT_EQ(s.option->Checked(), c.checkedAfter) << c.name;
+    EXPECT_EQ(action->isChecked(), c.checkedAfter) << c.name;
+  }
+}
+
+TEST_F(ViewTest, MenusShowCaptionsSeparatorsAndFlags) {
+  Sample s;
+  s.exit->SetVisible(false);
+  s.form->Show();
+  auto* bar = View().WindowOf(s.form.get())->Bar();
+  ASSERT_EQ(bar->actions().size(), 1);
+  QAction* fileAction = bar->actions().front();
+  EXPECT_EQ(fileAction->text(), "&File");
+  ASSERT_NE(fileAction->menu(), nullptr);
+  const auto items = fileAction->menu()->actions();
+  ASSERT_EQ(items.size(), 3);
+  EXPECT_EQ(items[0]->text(), "&Option");
+  EXPECT_TRUE(items[1]->isSeparator());
+  EXPECT_FALSE(items[2]->isVisible());
+  s.exit->SetVisible(true);
+  s.option->SetEnabled(false);
+  EXPECT_TRUE(items[2]->isVisible());
+  EXPECT_FALSE(items[0]->isEnabled());
+  // Opening a submenu clicks its item first, as the original menus did.
+  int fileClicks = 0;
+  s.file->OnClick = [&](Control*) { ++fileClicks; };
+  emit fileAction->menu()->aboutToShow();
+  EXPECT_EQ(fileClicks, 1);
+}
+
+TEST_F(ViewTest, APersonsResizeIsFedBackAndTheViewsOwnIsNot) {
+  Sample s;
+  s.form->Show();
+  qtview::FormWindow* window = View().WindowOf(s.form.get());
+  const int barHeight = window->Bar()->height();
+  window->resize(600, 350 + barHeight);
+  EXPECT_EQ(s.resizes, 1);
+  EXPECT_EQ(s.form->ClientWidth(), 600);
+  EXPECT_EQ(s.form->ClientHeight(), 350);
+  EXPECT_EQ(window->Client()->size(), QSize(600, 350));
+  s.form->SetClientSize(420, 280);
+  RunFor(20);
+  EXPECT_EQ(s.resizes, 1);
+  EXPECT_EQ(window->Client()->size(), QSize(420, 280));
+}
+
+TEST_F(ViewTest, WindowsArePlacedAsTheirPositionSays) {
+  Form main("TMainPlace");
+  main.SetBounds(30, 40, 400, 300);
+  SetMainForm(&main);
+  main.Show();
+  Form dialog("TDialogPlace");
+  dialog.SetBounds(5, 5, 200, 100);
+  dialog.SetPosition(Position::MainFormCenter);
+  dialog.SetFormStyle(FormStyle::StayOnTop);
+  dialog.Show();
+  QWidget* mainWindow = View().WidgetOf(&main);
+  QWidget* dialogWindow = View().WidgetOf(&dialog);
+  EXPECT_EQ(mainWindow->pos(), QPoint(30, 40));
+  const QRect around = mainWindow->frameGeometry();
+  EXPECT_EQ(dialogWindow->pos(), QPoint(around.x() + (around.width() - 200) / 2,
+                                        around.y() + (around.height() - 100) / 2));
+  EXPECT_TRUE(dialogWindow->windowFlags() & Qt::WindowStaysOnTopHint);
+  EXPECT_TRUE(dialogWindow->isVisible());
+
+  Form centred("TCentred");
+  centred.SetBounds(0, 0, 300, 200);
+  centred.SetPosition(Position::ScreenCenter);
+  centred.Show();
+  const QRect screen = View().WidgetOf(&centred)->screen()->availableGeometry();
+  EXPECT_EQ(View().WidgetOf(&centred)->pos(), QPoint(screen.x() + (screen.width() - 300) / 2,
+                                                     screen.y() + (screen.height() - 200) / 2));
+}
+
+TEST_F(ViewTest, ChangesBeforeTheFirstShowAreShownAndLateControlsJoin) {
+  Sample s;
+  s.panel->SetCaption("Before show");
+  s.combo->SetItemIndex(2);
+  EXPECT_EQ(View().ObjectOf(s.panel), nullptr);
+  s.form->Show();
+  EXPECT_EQ(Widget<QLabel>(s.panel)->text(), "Before show");
+  EXPECT_EQ(Widget<QComboBox>(s.combo)->currentIndex(), 2);
+  auto* late = s.form->Add<Button>(s.group, "LateButton");
+  late->SetBounds(90, 16, 60, 25);
+  late->SetCaption("Late");
+  auto* widget = Widget<QPushButton>(late);
+  ASSERT_NE(widget, nullptr);
+  EXPECT_EQ(widget->parentWidget(), Widget<QGroupBox>(s.group));
+  EXPECT_EQ(widget->geometry(), QRect(90, 16, 60, 25));
+  EXPECT_TRUE(widget->isVisible());
+}
+
+TEST_F(ViewTest, HiddenAndShownAgain) {
+  Sample s;
+  s.form->Show();
+  QWidget* window = View().WidgetOf(s.form.get());
+  s.form->Hide();
+  EXPECT_FALSE(window->isVisible());
+  s.form->Show();
+  EXPECT_TRUE(window->isVisible());
+  // A window shown again while open does not take the focus from the active one.
+  Form other("TOther");
+  other.SetBounds(10, 10, 200, 100);
+  other.Show();
+  QWidget* otherWindow = View().WidgetOf(&other);
+  ASSERT_TRUE(RunUntil([&] { return QApplication::activeWindow() == otherWindow; }));
+  s.form->Show();
+  RunFor(20);
+  EXPECT_EQ(QApplication::activeWindow(), otherWindow);
+  // A hidden control keeps its place; a control on a page not shown stays visible.
+  s.button->SetVisible(false);
+  EXPECT_TRUE(Widget<QWidget>(s.button)->isHidden());
+  EXPECT_FALSE(Widget<QWidget>(s.onPage)->isHidden());
+}
+
+TEST_F(ViewTest, AWindowDestroyedFromItsOwnClickGoesSafely) {
+  Sample s;
+  s.form->Show();
+  QPointer<QWidget> window = View().WidgetOf(s.form.get());
+  QPointer<QWidget> button = View().WidgetOf(s.button);
+  s.button->OnClick = [&](Control*) { s.form.reset(); };
+  QTest::mouseClick(button.data(), Qt::LeftButton);
+  EXPECT_EQ(s.form, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return window.isNull(); }));
+  EXPECT_TRUE(button.isNull());
+}
+
+TEST_F(ViewTest, DestroyingAShownFormDeletesItsWindow) {
+  auto form = std::make_unique<Form>("TGone");
+  form->SetBounds(0, 0, 200, 120);
+  auto* timer = form->Add<Timer>(nullptr, "GoneTimer");
+  timer->SetInterval(5);
+  form->Show();
+  QPointer<QObject> window = View().ObjectOf(form.get());
+  QPointer<QObject> qtimer = View().ObjectOf(timer);
+  ASSERT_FALSE(window.isNull());
+  ASSERT_FALSE(qtimer.isNull());
+  form.reset();
+  EXPECT_TRUE(window.isNull());
+  EXPECT_TRUE(qtimer.isNull());
+}
+
+}  // namespace
+}  // namespace qtviewtest

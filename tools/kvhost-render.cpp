@@ -1,0 +1,167 @@
+// Renders one window of the running application to a PNG file, on Qt's offscreen
+// platform (no display needed):
+//   kvhost-render --form TForm1 --out /tmp/main.png [--page 2] [--run-ms 1500]
+// --page chooses a page of the window's page control ("Tabs", else its first one) as a
+// person's click on the tab would; --run-ms runs the event loop (and so the timers)
+// that long before the picture is taken. Nobody can answer a box offscreen: every box
+// is written to stderr and answered with its first button, file dialogs are cancelled.
+#include <QApplication>
+#include <QEventLoop>
+#include <QTimer>
+#include <QWidget>
+#include <cstdio>
+#include <cstdlib>
+#include <exception>
+#include <optional>
+#include <string>
+
+#include "app/Application.h"
+#include "qtview/Session.h"
+#include "toolkit/Toolkit.h"
+
+namespace {
+
+struct Options {
+  std::string form = "TForm1";
+  std::string out;
+  int page = -1;
+  int runMs = 0;
+};
+
+int Usage() {
+  std::fputs(
+      "usage: kvhost-render --form NAME --out FILE.png [--page N] [--run-ms MS]\n"
+      "  --form    the window, by its form name (default TForm1)\n"
+      "  --out     the PNG file to write\n"
+      "  --page    the page of the window's page control to show, from 0\n"
+      "  --run-ms  milliseconds of the event loop to run before rendering\n",
+      stderr);
+  return 2;
+}
+
+bool ParseInt(const char* text, int* value) {
+  char* end = nullptr;
+  const long v = std::strtol(text, &end, 10);
+  if (!*text || *end || v < 0 || v > 24 * 3600 * 1000) return false;
+  *value = static_cast<int>(v);
+  return true;
+}
+
+bool Parse(int argc, char** argv, Options* options) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string arg = argv[i];
+    if (i + 1 >= argc) return false;
+    const char* value = argv[++i];
+    if (arg == "--form")
+      options->form = value;
+    else if (arg == "--out")
+      options->out = value;
+    else if (arg == "--page") {
+      if (!ParseInt(value, &options->page)) return false;
+    } else if (arg == "--run-ms") {
+      if (!ParseInt(value, &options->runMs)) return false;
+    } else
+      return false;
+  }
+  return !options->out.empty() && !options->form.empty();
+}
+
+// Offscreen nobody can answer a box: each one is written out and answered with its
+// first button; file dialogs are cancelled.
+class PrintedDialogs : public toolkit::Dialogs {
+ public:
+  toolkit::Answer MessageBox(const std::string& text, const std::string& caption,
+                             toolkit::Buttons buttons, toolkit::Icon) override {
+    std::fprintf(stderr, "kvhost-render: box \"%s\": %s\n", caption.c_str(), text.c_str());
+    switch (buttons) {
+      case toolkit::Buttons::OK:
+      case toolkit::Buttons::OKCancel:
+        return toolkit::Answer::OK;
+      case toolkit::Buttons::YesNo:
+      case toolkit::Buttons::YesNoCancel:
+        return toolkit::Answer::Yes;
+      case toolkit::Buttons::RetryCancel:
+        return toolkit::Answer::Retry;
+    }
+    return toolkit::Answer::OK;
+  }
+  void Beep(toolkit::BeepKind) override {}
+  std::optional<std::string> ChooseFile(const toolkit::FileDialogRequest&) override {
+    return std::nullopt;
+  }
+};
+
+toolkit::PageControl* PagesOf(const toolkit::Form& form) {
+  if (auto* tabs = form.Find<toolkit::PageControl>("Tabs")) return tabs;
+  for (const auto& control : form.Controls())
+    if (auto* pages = dynamic_cast<toolkit::PageControl*>(control.get())) return pages;
+  return nullptr;
+}
+
+void RunFor(int ms) {
+  if (ms <= 0 || toolkit::Terminated()) return;
+  QEventLoop loop;
+  QTimer::singleShot(ms, &loop, &QEventLoop::quit);
+  loop.exec();
+}
+
+int Render(const Options& options, qtview::Session& session) {
+  app::StartApplication();
+  toolkit::Form* form = app::FindForm(options.form);
+  if (!form) {
+    std::fprintf(stderr, "kvhost-render: no window named %s\n", options.form.c_str());
+    return 1;
+  }
+  form->Show();
+  if (options.page >= 0) {
+    toolkit::PageControl* pages = PagesOf(*form);
+    if (!pages || options.page >= pages->PageCount()) {
+      std::fprintf(stderr, "kvhost-render: %s has no page %d\n", options.form.c_str(),
+                   options.page);
+      return 1;
+    }
+    pages->UserChoosePage(options.page);
+    // A page without its tab cannot be clicked; it is shown as code would show it.
+    if (pages->ActivePageIndex() != options.page)
+      pages->SetActivePage(pages->Pages()[options.page]);
+  }
+  RunFor(options.runMs);
+  QWidget* window = session.GetView().WidgetOf(form);
+  if (!window) {
+    std::fprintf(stderr, "kvhost-render: %s is not shown\n", options.form.c_str());
+    return 1;
+  }
+  QCoreApplication::processEvents();
+  if (!window->grab().save(QString::fromStdString(options.out), "PNG")) {
+    std::fprintf(stderr, "kvhost-render: cannot write %s\n", options.out.c_str());
+    return 1;
+  }
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  Options options;
+  if (!Parse(argc, argv, &options)) return Usage();
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication application(argc, argv);
+  int status = 1;
+  {
+    qtview::Session session;
+    PrintedDialogs dialogs;
+    toolkit::SetDialogs(&dialogs);
+    try {
+      status = Render(options, session);
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "kvhost-render: %s\n", e.what());
+    }
+    try {
+      app::StopApplication();
+    } catch (const std::exception& e) {
+      std::fprintf(stderr, "kvhost-render: %s\n", e.what());
+    }
+    toolkit::SetDialogs(nullptr);
+  }
+  return status;
+}
