@@ -1,9 +1,12 @@
 // Renders one window of the running application to a PNG file, on Qt's offscreen
 // platform (no display needed):
 //   kvhost-render --form TForm1 --out /tmp/main.png [--page 2] [--run-ms 1500]
+//                 [--choose LoggerPortCB=1 ...]
 // --page chooses a page of the window's page control ("Tabs", else its first one) as a
 // person's click on the tab would; --run-ms runs the event loop (and so the timers)
-// that long before the picture is taken. Nobody can answer a box offscreen: every box
+// that long before the picture is taken; --choose makes a person's choice in a combo
+// box of the main window first (with KVHOST_COM1 at a simulated logger, the window can
+// be seen showing a live status). Nobody can answer a box offscreen: every box
 // is written to stderr and answered with its first button, file dialogs are cancelled.
 #include <QApplication>
 #include <QEventLoop>
@@ -14,6 +17,8 @@
 #include <exception>
 #include <optional>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "app/Application.h"
 #include "qtview/Session.h"
@@ -26,15 +31,18 @@ struct Options {
   std::string out;
   int page = -1;
   int runMs = 0;
+  std::vector<std::pair<std::string, int>> choices;  // combo name, item index
 };
 
 int Usage() {
   std::fputs(
       "usage: kvhost-render --form NAME --out FILE.png [--page N] [--run-ms MS]\n"
+      "                     [--choose NAME=INDEX ...]\n"
       "  --form    the window, by its form name (default TForm1)\n"
       "  --out     the PNG file to write\n"
       "  --page    the page of the window's page control to show, from 0\n"
-      "  --run-ms  milliseconds of the event loop to run before rendering\n",
+      "  --run-ms  milliseconds of the event loop to run before rendering\n"
+      "  --choose  NAME=INDEX: choose item INDEX of the main window's combo box NAME\n",
       stderr);
   return 2;
 }
@@ -60,6 +68,12 @@ bool Parse(int argc, char** argv, Options* options) {
       if (!ParseInt(value, &options->page)) return false;
     } else if (arg == "--run-ms") {
       if (!ParseInt(value, &options->runMs)) return false;
+    } else if (arg == "--choose") {
+      const std::string choice = value;
+      const size_t eq = choice.find('=');
+      int index = 0;
+      if (eq == std::string::npos || !ParseInt(choice.c_str() + eq + 1, &index)) return false;
+      options->choices.emplace_back(choice.substr(0, eq), index);
     } else
       return false;
   }
@@ -111,6 +125,14 @@ int Render(const Options& options, qtview::Session& session) {
   if (!form) {
     std::fprintf(stderr, "kvhost-render: no window named %s\n", options.form.c_str());
     return 1;
+  }
+  for (const auto& [name, index] : options.choices) {
+    auto* combo = app::FindForm("TForm1")->Find<toolkit::ComboBox>(name);
+    if (!combo) {
+      std::fprintf(stderr, "kvhost-render: the main window has no combo box %s\n", name.c_str());
+      return 1;
+    }
+    combo->UserChoose(index);
   }
   form->Show();
   if (options.page >= 0) {

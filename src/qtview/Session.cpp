@@ -36,7 +36,11 @@ QPalette ClassicPalette() {
 void PinLook() {
   QApplication::setStyle(QStringLiteral("Windows"));
   QApplication::setPalette(ClassicPalette());
-  QFont font = QApplication::font();
+  // The windows were laid out for a narrow 8-point sans face: an Arial-metric face
+  // keeps the texts inside their design widths.
+  QFont font(QStringLiteral("Liberation Sans"));
+  font.setFamilies({QStringLiteral("Liberation Sans"), QStringLiteral("Arial"),
+                    QStringLiteral("DejaVu Sans Condensed")});
   font.setPointSize(8);
   QApplication::setFont(font);
   QApplication::setQuitOnLastWindowClosed(false);
