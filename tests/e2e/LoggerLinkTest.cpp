@@ -32,14 +32,7 @@ class LoggerLink : public ::testing::Test {
     main().LoggerPortCB->UserChoose(com);
     main().LoggerSetupCB->UserChoose(format);
   }
-  // Runs until `done` holds, at most `ms` of simulated time.
-  bool RunUntil(const std::function<bool()>& done, int64_t ms) {
-    for (int64_t t = 0; t < ms; t += 5) {
-      if (done()) return true;
-      h.Run(5);
-    }
-    return done();
-  }
+  bool RunUntil(const std::function<bool()>& done, int64_t ms) { return h.RunUntil(done, ms); }
   // The drift text within a second of `seconds`: a status is stamped when the
   // logger builds it and shown up to a second later.
   bool DriftNear(int seconds, const char* direction) {

@@ -79,6 +79,14 @@ void AppHarness::Run(int64_t ms) {
   }
 }
 
+bool AppHarness::RunUntil(const std::function<bool()>& done, int64_t ms) {
+  for (int64_t t = 0; t < ms; t += 5) {
+    if (done()) return true;
+    Run(5);
+  }
+  return done();
+}
+
 ComMapping::ComMapping(int com, const std::string& device)
     : var_("KVHOST_COM" + std::to_string(com)) {
   setenv(var_.c_str(), device.c_str(), 1);

@@ -37,6 +37,8 @@ class AppHarness {
   // window whose interval has come, in the order they were enabled; `between`
   // runs after each step (e.g. the simulated logger's service).
   void Run(int64_t ms);
+  // Runs until `done` holds, at most `ms` of simulated time; true when it held.
+  bool RunUntil(const std::function<bool()>& done, int64_t ms);
   std::function<void()> between;
 
   platform::ManualClock clock;
