@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "link/HostClock.h"
 #include "link/LinkStatistics.h"
 #include "link/PortSlots.h"
 #include "support/AppHarness.h"
@@ -149,6 +150,36 @@ TEST_F(Watchdog, SearchWrapsFromSixHundredToTheTop) {
   kvlink::BadDataTimer = 0;
   h.Run(1000);
   EXPECT_EQ(main().LoggerSetupCB->Text(), "115200");
+}
+
+}  // namespace
+
+namespace {
+
+// A search step whose reopen fails opens the failure box from inside the second's
+// timer; the timers go on while it is open, and no second step starts meanwhile.
+TEST_F(Watchdog, TimersGoOnWhileASearchStepsFailureBoxIsOpen) {
+  main().LoggerPortCB->UserChoose(1);
+  FeedNoise();
+  main().AutoBaudRateDetection->UserClick();
+  h.Run(5500);  // the first step comes six seconds after the search starts
+  testsupport::ComMapping gone(1, "/nonexistent/kvhost-com1");
+  int64_t clockDuringBox = 0;
+  bool nested = false;
+  h.dialogs.whileOpen = [&](const testsupport::RecordedBox&) {
+    if (nested) return;
+    nested = true;
+    const int64_t before = kvlink::HostUtcSeconds;
+    h.Run(10000);  // ten seconds of timer events while the box waits for the operator
+    clockDuringBox = kvlink::HostUtcSeconds - before;
+    nested = false;
+  };
+  h.Run(1000);
+  EXPECT_EQ(h.dialogs.CountCaption("Could Not Open COM1"), 1);
+  EXPECT_FALSE(kvlink::IsPortOpen(0));
+  EXPECT_EQ(clockDuringBox, 10) << "the 5 ms timer ticked during the box";
+  EXPECT_EQ(Line(8).substr(0, 15), "No Data Timer: ") << "the per-second steps went on";
+  EXPECT_EQ(main().LoggerSetupCB->Text(), "57600");
 }
 
 }  // namespace
