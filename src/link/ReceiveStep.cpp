@@ -70,9 +70,10 @@ uint8_t* StoreFor(int type) {
   }
 }
 
-void DropFirstByte() {
-  ReceiveFill -= 1;
-  ShiftReceiveBuffer(ReceiveBuffer.data(), 1, ReceiveFill);
+void DropBytes(int32_t count) {
+  if (count <= 0) return;
+  ReceiveFill -= count;
+  ShiftReceiveBuffer(ReceiveBuffer.data(), count, ReceiveFill);
 }
 
 void Dispatch(int type, int recordingType) {
@@ -170,18 +171,28 @@ int ReceiveLoggerPackets(int recordingType) {
     ReceiveFill += static_cast<int32_t>(count);
   }
 
-  while (ReceiveFill >= kShortestPacket) {
-    const int r = RecognisePacket(ReceiveBuffer.data(), ReceiveFill);
+  // Bytes that start no packet are dropped one at a time; a "no packet here" changes
+  // no state, so the scan moves an offset and the buffer is shifted once at the end
+  // (shifting per byte made a tick over a full buffer of noise cost ~4000 moves).
+  int32_t skipped = 0;
+  while (ReceiveFill - skipped >= kShortestPacket) {
+    const int r = RecognisePacket(ReceiveBuffer.data() + skipped, ReceiveFill - skipped);
+    if (r == 0) {
+      ++skipped;
+      continue;
+    }
+    DropBytes(skipped);
+    skipped = 0;
     if (r > 0) {
       LinkStatistics.PacketCount += 1;
       result = 2;
       Dispatch(r, recordingType);
-      break;
+    } else if (r <= -2) {
+      DropBytes(1);
     }
-    if (r == -1) break;
-    DropFirstByte();
-    if (r <= -2) break;
+    break;
   }
+  DropBytes(skipped);
   return result;
 }
 
