@@ -1,5 +1,6 @@
 #include "link/HostClock.h"
 
+#include <cstdint>
 #include <ctime>
 
 #include "platform/Clock.h"
@@ -13,8 +14,19 @@ int64_t HostUtcOffset = 0;
 HostDateTimeRecord HostDateTime;
 int32_t LoggerClockFreshness = 0;
 
+namespace {
+// The second last broken down: the offset and daylight state change only between seconds,
+// so the 5 ms ticks within one second need no second conversion.
+int64_t gConvertedSecond = INT64_MIN;
+unsigned gConvertedZone = 0;
+}  // namespace
+
 bool UpdateHostClockValues() {
   HostUtcSeconds = platform::UtcSeconds();
+  if (HostUtcSeconds == gConvertedSecond && platform::TimeZoneGeneration() == gConvertedZone) {
+    HostLocalSeconds = HostUtcSeconds + HostUtcOffset;
+    return false;
+  }
   std::tm local{};
   if (!platform::LocalTime(HostUtcSeconds, &local)) {
     // An instant the C library cannot break down: keep the last offset.
@@ -27,6 +39,8 @@ bool UpdateHostClockValues() {
   HostUtcOffset = local.tm_gmtoff;
   HostDstFlag = local.tm_isdst > 0 ? 1 : 0;
   HostLocalSeconds = HostUtcSeconds + HostUtcOffset;
+  gConvertedSecond = HostUtcSeconds;
+  gConvertedZone = platform::TimeZoneGeneration();
 
   if (local.tm_sec == HostDateTime.second) return false;
   HostDateTime.hour = local.tm_hour;
@@ -40,6 +54,7 @@ bool UpdateHostClockValues() {
 }
 
 void ResetHostClock() {
+  gConvertedSecond = INT64_MIN;
   HostUtcSeconds = HostLocalSeconds = 0;
   HostDstFlag = 0;
   HostUtcOffset = 0;

@@ -43,7 +43,16 @@ int64_t LocalOffsetSeconds(int64_t utcSeconds) {
   return tmp.tm_gmtoff;
 }
 
+namespace {
+std::atomic<unsigned> gZoneGeneration{0};
+}  // namespace
+
+unsigned TimeZoneGeneration() {
+  return gZoneGeneration.load();
+}
+
 void ReloadTimeZone() {
+  ++gZoneGeneration;
   tzset();
 }
 

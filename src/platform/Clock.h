@@ -41,6 +41,8 @@ inline int64_t LocalWallSeconds(int64_t utcSeconds) {
 
 // Re-reads TZ after a test or a person changed it.
 void ReloadTimeZone();
+// Counts the reloads: a cached conversion is stale once it changes.
+unsigned TimeZoneGeneration();
 
 // A settable clock for tests and the simulator: thread-safe.
 class ManualClock : public Clock {

@@ -275,6 +275,10 @@ uint8_t* SerialPort::TailRoom(size_t* room) {
 }
 
 void SerialPort::Drain() {
+  DrainDevice(/*checkHangUp=*/true);
+}
+
+void SerialPort::DrainDevice(bool checkHangUp) {
   // One call reads at most a full buffer's worth, so that a device that never stops
   // sending cannot hold the event loop; the watch fires again for the rest.
   size_t budget = kBufferLimit;
@@ -302,6 +306,7 @@ void SerialPort::Drain() {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      if (!checkHangUp) return;
       // A pty whose master closed may show the hang-up only here.
       struct pollfd p {
         fd_, POLLIN, 0
@@ -316,7 +321,9 @@ void SerialPort::Drain() {
 }
 
 size_t SerialPort::Read(uint8_t* out, size_t room) {
-  Drain();
+  // A watched descriptor reports a hang-up to its watch, whose drain looks for it; the
+  // 5 ms tick's read then needs no second system call to ask.
+  DrainDevice(/*checkHangUp=*/!watched_);
   size_t n = out == nullptr ? 0 : std::min(room, count_);
   if (n == 0) return 0;
   size_t first = std::min(n, cap_ - start_);

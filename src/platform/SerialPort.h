@@ -88,6 +88,7 @@ class SerialPort {
   // Stops the watch, clears TIOCEXCL and closes the descriptor; false when close failed.
   bool DropDescriptor();
   void Vanish() { DropDescriptor(); }
+  void DrainDevice(bool checkHangUp);
   // Room to read into at the ring's tail; nullptr when the buffer is at its limit.
   uint8_t* TailRoom(size_t* room);
   void Grow();
