@@ -25,11 +25,6 @@ extern int32_t LoggerClockFreshness;
 // (HostDateTime was refreshed).
 bool UpdateHostClockValues();
 
-// Local wall-clock seconds of a UTC instant under the offset stored at the last update.
-inline int64_t StoredLocalSeconds(int64_t utc) {
-  return utc + HostUtcOffset;
-}
-
 void ResetHostClock();
 
 }  // namespace kvlink

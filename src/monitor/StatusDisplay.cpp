@@ -196,9 +196,10 @@ void TForm1::ShowLoggerStatus() {
   const bool drifted = hostUtc - 5 > tLog || hostUtc + 5 < tLog;
   if (MenuUpdateTimeNow->Checked() || (MenuAutoTimeUpdate->Checked() && drifted)) {
     MenuUpdateTimeNow->SetChecked(false);
-    const int64_t hostLocal = hostUtc + kvlink::HostUtcOffset;
-    kvlink::SendCommandWithArgs(kvlink::kLoggerSlot, kvlink::CmdSetClock, 0,
-                                static_cast<int32_t>(static_cast<uint32_t>(hostLocal)));
+    // The PC's local wall-clock seconds, as refreshed above; the wire takes 32 bits.
+    kvlink::SendCommandWithArgs(
+        kvlink::kLoggerSlot, kvlink::CmdSetClock, 0,
+        static_cast<int32_t>(static_cast<uint32_t>(kvlink::HostLocalSeconds)));
   }
 
   LBDandT->SetColor(toolkit::Color::clBtnFace);
