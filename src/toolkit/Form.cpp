@@ -1,5 +1,7 @@
 #include "toolkit/Form.h"
 
+#include <stdexcept>
+
 #include "toolkit/Controls.h"
 
 namespace toolkit {
@@ -15,6 +17,12 @@ Form::~Form() {
   if (gMainForm == this) gMainForm = nullptr;
   // Children go before the form, last created first.
   while (!owned_.empty()) owned_.pop_back();
+}
+
+void Form::CheckNewName(const std::string& name) const {
+  // Two controls of one window never share a name: Find would give only one of them.
+  if (name == Name() || byName_.count(name) != 0)
+    throw std::logic_error("window " + Name() + " has two controls named " + name);
 }
 
 void Form::Adopt(std::unique_ptr<Control> c) {

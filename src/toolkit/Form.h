@@ -29,9 +29,11 @@ class Form : public Control {
   ~Form() override;
 
   // Creates a control owned by this form, with `parent` (nullptr: the form) as its
-  // visual parent.
+  // visual parent. A name the form already has is refused (std::logic_error)
+  // before anything is made.
   template <class T>
   T* Add(Control* parent, const std::string& name) {
+    CheckNewName(name);
     auto c = std::make_unique<T>(this, parent ? parent : this, name);
     T* raw = c.get();
     Adopt(std::move(c));
@@ -72,6 +74,7 @@ class Form : public Control {
   void UserClose();
 
  private:
+  void CheckNewName(const std::string& name) const;
   void Adopt(std::unique_ptr<Control> c);
 
   std::vector<std::unique_ptr<Control>> owned_;

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <stdexcept>
 
 #include "support/ScriptedDialogs.h"
 #include "toolkit/Toolkit.h"
@@ -134,6 +135,18 @@ TEST_F(ToolkitTest, FindAndClientSize) {
   EXPECT_EQ(resized, 1);
   EXPECT_EQ(form.ClientWidth(), 700);
   EXPECT_EQ(form.ClientHeight(), 400);
+}
+
+TEST_F(ToolkitTest, ASecondControlOfTheSameNameIsRefused) {
+  try {
+    form.Add<Label>(p1, "Combo");
+    FAIL() << "a duplicate name was taken";
+  } catch (const std::logic_error& e) {
+    EXPECT_NE(std::string(e.what()).find("TTest"), std::string::npos) << e.what();
+    EXPECT_NE(std::string(e.what()).find("Combo"), std::string::npos) << e.what();
+  }
+  EXPECT_EQ(form.Find("Combo"), combo);
+  EXPECT_THROW(form.Add<Label>(nullptr, "TTest"), std::logic_error);
 }
 
 TEST_F(ToolkitTest, AnEscapingExceptionIsShownAndTheProgramGoesOn) {
