@@ -1,5 +1,10 @@
 #include "app/Application.h"
 
+#include <array>
+#include <cstddef>
+#include <iterator>
+#include <memory>
+
 #include "app/MainLoop.h"
 #include "forms/Forms.h"
 #include "link/ByteOrder.h"
@@ -43,6 +48,38 @@ void ResetModuleState() {
   toolkit::SetFileDialogsStartInCurrentFolder(false);
 }
 
+// The seven windows in their order of creation: how each is made, and the forms::
+// pointer the rest of the program knows it by.
+struct WindowRow {
+  std::unique_ptr<toolkit::Form> (*make)();
+  void (*point)(toolkit::Form* window);  // nullptr clears the pointer
+};
+
+template <class T, T** Pointer>
+constexpr WindowRow Row() {
+  return {[]() -> std::unique_ptr<toolkit::Form> { return std::make_unique<T>(); },
+          [](toolkit::Form* window) { *Pointer = static_cast<T*>(window); }};
+}
+
+constexpr WindowRow kWindowRows[] = {
+    Row<forms::TForm1, &forms::Form1>(),
+    Row<forms::TForm2, &forms::Form2>(),
+    Row<forms::TSleepForm, &forms::SleepForm>(),
+    Row<forms::TAnnotationForm, &forms::AnnotationForm>(),
+    Row<forms::TTestPortForm, &forms::TestPortForm>(),
+    Row<forms::TStatsForm, &forms::StatsForm>(),
+    Row<forms::TMuxIDForm, &forms::MuxIDForm>(),
+};
+constexpr std::size_t kMainWindow = 0;
+
+// The windows themselves, one per row; empty while the application is stopped.
+std::array<std::unique_ptr<toolkit::Form>, std::size(kWindowRows)> Windows;
+
+void OpenWindow(std::size_t w) {
+  Windows[w] = kWindowRows[w].make();
+  kWindowRows[w].point(Windows[w].get());
+}
+
 // Who takes each packet type once it has left the receive buffer.
 void ConnectPacketConsumers() {
   kvlink::SetPacketConsumer(kvlink::kReplyPacket, [](const uint8_t* packet, int, int) {
@@ -56,45 +93,27 @@ void StartApplication() {
   using namespace forms;
   StopApplication();
   ConnectPacketConsumers();
-  Form1 = new TForm1();
+  OpenWindow(kMainWindow);
   toolkit::SetMainForm(Form1);
+  // The main window's start-up runs before the other windows exist.
   Form1->FormCreate(Form1);
-  Form2 = new TForm2();
-  SleepForm = new TSleepForm();
-  AnnotationForm = new TAnnotationForm();
-  TestPortForm = new TTestPortForm();
-  StatsForm = new TStatsForm();
-  MuxIDForm = new TMuxIDForm();
+  for (std::size_t w = kMainWindow + 1; w < std::size(kWindowRows); ++w) OpenWindow(w);
   Form1->Show();
 }
 
 void StopApplication() {
-  using namespace forms;
   kvlink::ReleaseAllPorts();
-  delete MuxIDForm;
-  delete StatsForm;
-  delete TestPortForm;
-  delete AnnotationForm;
-  delete SleepForm;
-  delete Form2;
-  toolkit::SetMainForm(nullptr);
-  delete Form1;
-  Form1 = nullptr;
-  Form2 = nullptr;
-  SleepForm = nullptr;
-  AnnotationForm = nullptr;
-  TestPortForm = nullptr;
-  StatsForm = nullptr;
-  MuxIDForm = nullptr;
+  for (std::size_t w = std::size(kWindowRows); w-- > 0;) {
+    if (Windows[w].get() == toolkit::MainFormOf()) toolkit::SetMainForm(nullptr);
+    Windows[w].reset();
+  }
+  for (const WindowRow& row : kWindowRows) row.point(nullptr);
   ResetModuleState();
 }
 
 toolkit::Form* FindForm(const std::string& name) {
-  using namespace forms;
-  toolkit::Form* all[] = {Form1,        Form2,     SleepForm, AnnotationForm,
-                          TestPortForm, StatsForm, MuxIDForm};
-  for (toolkit::Form* f : all)
-    if (f && f->Name() == name) return f;
+  for (const auto& w : Windows)
+    if (w && w->Name() == name) return w.get();
   return nullptr;
 }
 

@@ -17,13 +17,14 @@ constexpr int kCurrentRecordingType = 0;
 
 void TForm1::Timer10msTimer(Control*) {
   UpdateHostClock();
-  if (kvlink::LinkStatistics.PacketCount != app::ShownPacketCount) {
-    app::ShownPacketCount = kvlink::LinkStatistics.PacketCount;
+  if (kvlink::LinkStatistics.PacketCount != app::MainLoop.ShownPacketCount) {
+    app::MainLoop.ShownPacketCount = kvlink::LinkStatistics.PacketCount;
     monitor::SetStatsLine(
         monitor::kLoggerPortStats, 5,
-        platform::Format("Packet Count: %lu", static_cast<unsigned long>(app::ShownPacketCount)));
+        platform::Format("Packet Count: %lu",
+                         static_cast<unsigned long>(app::MainLoop.ShownPacketCount)));
   }
-  app::LoopsThisSecond += 1;
+  app::MainLoop.LoopsThisSecond += 1;
   if (kvlink::ReceiveLoggerPackets(kCurrentRecordingType) == 2) MarkLinkAlive();
 }
 
@@ -37,8 +38,8 @@ void TForm1::Timer1000msTimer(Control*) {
   LinkStatisticsSecond();
   LinkWatchdogStep();
   monitor::SetStatsLine(monitor::kLoggerPortStats, 7,
-                        platform::Format("Loops: %d ", app::LoopsThisSecond));
-  app::LoopsThisSecond = 0;
+                        platform::Format("Loops: %d ", app::MainLoop.LoopsThisSecond));
+  app::MainLoop.LoopsThisSecond = 0;
 }
 
 }  // namespace forms

@@ -8,14 +8,10 @@
 
 namespace app {
 
-std::string StartupFolder;
-int32_t LoopsThisSecond = 0;
-uint32_t ShownPacketCount = 0;
+MainLoopState MainLoop;
 
 void ResetMainLoop() {
-  StartupFolder.clear();
-  LoopsThisSecond = 0;
-  ShownPacketCount = 0;
+  MainLoop = {};
 }
 
 }  // namespace app
@@ -43,7 +39,7 @@ void TForm1::FormCreate(Control*) {
   LoggerSetupCB->SetItemIndex(6);
 
   std::error_code ec;
-  app::StartupFolder = std::filesystem::current_path(ec).string();
+  app::MainLoop.StartupFolder = std::filesystem::current_path(ec).string();
 
   if ((LoggerPortCB->ItemIndex() == 0 || LoggerSetupCB->ItemIndex() == 0) &&
       !LoggerPortGB->Visible())

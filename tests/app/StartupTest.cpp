@@ -39,7 +39,7 @@ TEST(Startup, WithoutHostSetupFile) {
   EXPECT_EQ(f.GroupBox7->Left(), 297);
   EXPECT_EQ(f.GroupBox7->Width(), 136);
   EXPECT_FALSE(f.BTSleep->Visible());
-  EXPECT_EQ(app::StartupFolder, std::filesystem::current_path().string());
+  EXPECT_EQ(app::MainLoop.StartupFolder, std::filesystem::current_path().string());
   EXPECT_TRUE(h.dialogs.boxes.empty());
 
   // The seven windows, the statistics window hidden.

@@ -1,0 +1,9 @@
+#include "forms/main/HardwarePage.h"
+
+namespace forms {
+
+using namespace toolkit;
+
+void HardwarePage::DeclareHardwarePage(Form&, TabSheet*) {}
+
+}  // namespace forms

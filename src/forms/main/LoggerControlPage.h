@@ -1,0 +1,19 @@
+// The Logger Control page.
+#pragma once
+
+#include "toolkit/Toolkit.h"
+
+namespace forms {
+
+struct LoggerControlPage {
+  toolkit::GroupBox* GroupBox7 = nullptr;
+  toolkit::Button* BTBegin = nullptr;
+  toolkit::Button* BTStop = nullptr;
+  toolkit::Button* BTSleep = nullptr;
+  toolkit::Label* TimeSourceLB = nullptr;
+  toolkit::ComboBox* TimeSourceCB = nullptr;
+
+  void DeclareLoggerControlPage(toolkit::Form& form, toolkit::TabSheet* sheet);
+};
+
+}  // namespace forms

@@ -1,0 +1,38 @@
+#include "forms/main/Menus.h"
+
+#include "forms/Build.h"
+
+namespace forms {
+
+using namespace toolkit;
+
+void Menus::DeclareMenus(Form& form) {
+  MainMenu1 = form.Add<MainMenu>(nullptr, "MainMenu1");
+  Files1 = MakeItem(form, MainMenu1, "Files1", "&Files");
+  Exit1 = MakeItem(form, Files1, "Exit1", "E&xit");
+
+  MenuLoggerPortSetup = MakeItem(form, MainMenu1, "MenuLoggerPortSetup", "&Logger_Port");
+  ShowLoggerPortSetup =
+      MakeItem(form, MenuLoggerPortSetup, "ShowLoggerPortSetup", "Show Logger Port Setup");
+  HostPortStats =
+      MakeItem(form, MenuLoggerPortSetup, "HostPortStats", "Show Logger Port Statistics");
+  N3 = MakeItem(form, MenuLoggerPortSetup, "N3", "-");
+  AutoBaudRateDetection =
+      MakeItem(form, MenuLoggerPortSetup, "AutoBaudRateDetection", "Auto Baud Rate Detection");
+
+  Commands1 = MakeItem(form, MainMenu1, "Commands1", "&Commands");
+  MenuFactorySettings = MakeItem(form, Commands1, "MenuFactorySettings", "Access Factory Settings");
+  ToggleDebug = MakeItem(form, MenuFactorySettings, "ToggleDebug", "Write Debug File");
+  N1 = MakeItem(form, Commands1, "N1", "-");
+  MenuAnnotateFile = MakeItem(form, Commands1, "MenuAnnotateFile", "Annotate Archive File");
+  MenuLoggerTimeUpdate =
+      MakeItem(form, Commands1, "MenuLoggerTimeUpdate", "Synchronize Logger Time");
+  MenuAutoTimeUpdate =
+      MakeItem(form, MenuLoggerTimeUpdate, "MenuAutoTimeUpdate", "Automatic Time Sync");
+  MenuAutoTimeUpdate->SetChecked(true);
+  MenuUpdateTimeNow =
+      MakeItem(form, MenuLoggerTimeUpdate, "MenuUpdateTimeNow", "Synchronize Time Now");
+  MenuMooredTimeUpdate = MakeItem(form, Commands1, "MenuMooredTimeUpdate", "Moored Time Source");
+}
+
+}  // namespace forms

@@ -1,0 +1,30 @@
+// The main window's menu bar.
+#pragma once
+
+#include "toolkit/Toolkit.h"
+
+namespace forms {
+
+struct Menus {
+  toolkit::MainMenu* MainMenu1 = nullptr;
+  toolkit::MenuItem* Files1 = nullptr;
+  toolkit::MenuItem* Exit1 = nullptr;
+  toolkit::MenuItem* MenuLoggerPortSetup = nullptr;
+  toolkit::MenuItem* ShowLoggerPortSetup = nullptr;
+  toolkit::MenuItem* HostPortStats = nullptr;
+  toolkit::MenuItem* N3 = nullptr;
+  toolkit::MenuItem* AutoBaudRateDetection = nullptr;
+  toolkit::MenuItem* Commands1 = nullptr;
+  toolkit::MenuItem* MenuFactorySettings = nullptr;
+  toolkit::MenuItem* ToggleDebug = nullptr;
+  toolkit::MenuItem* N1 = nullptr;
+  toolkit::MenuItem* MenuAnnotateFile = nullptr;
+  toolkit::MenuItem* MenuLoggerTimeUpdate = nullptr;
+  toolkit::MenuItem* MenuAutoTimeUpdate = nullptr;
+  toolkit::MenuItem* MenuUpdateTimeNow = nullptr;
+  toolkit::MenuItem* MenuMooredTimeUpdate = nullptr;
+
+  void DeclareMenus(toolkit::Form& form);
+};
+
+}  // namespace forms

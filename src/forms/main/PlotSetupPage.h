@@ -1,0 +1,12 @@
+// The Plot Setup page. It has no controls yet; they are declared here as it grows.
+#pragma once
+
+#include "toolkit/Toolkit.h"
+
+namespace forms {
+
+struct PlotSetupPage {
+  void DeclarePlotSetupPage(toolkit::Form& form, toolkit::TabSheet* sheet);
+};
+
+}  // namespace forms
