@@ -4,7 +4,6 @@
 #include <ctime>
 
 #include "forms/Forms.h"
-#include "link/ByteOrder.h"
 #include "link/Commands.h"
 #include "link/HostClock.h"
 #include "link/PortSlots.h"
@@ -83,20 +82,6 @@ namespace forms {
 
 namespace {
 
-using namespace monitor::status;
-const uint8_t* Status() {
-  return kvlink::LoggerStatus.data();
-}
-int16_t I16(int offset) {
-  return kvlink::GetI16LE(Status() + offset);
-}
-int32_t I32(int offset) {
-  return kvlink::GetI32LE(Status() + offset);
-}
-uint32_t U32(int offset) {
-  return kvlink::GetU32LE(Status() + offset);
-}
-
 std::string Volts(int16_t millivolts) {
   return platform::Format("%4.1f V", millivolts * 0.001);
 }
@@ -141,34 +126,37 @@ std::string KiloText(int64_t bytes) {
 }  // namespace
 
 void TForm1::ShowLoggerStatus() {
+  // The store is always one whole record.
+  const monitor::StatusRecord s = monitor::DecodeStatusRecord(kvlink::LoggerStatus).value();
+
   LoggerStatusGB->SetColor(toolkit::Color::clBtnFace);
   LoggerStatusGB->SetHeight(280);
   LBDandT->SetVisible(true);
   kvlink::LoggerClockFreshness = 2;
 
-  const int16_t loggerId = I16(kLoggerId);
+  const int16_t loggerId = s.LoggerId;
   if (MuxIDForm) {
     MuxIDForm->LBCurrentMuxID->SetCaption(platform::Format("Current Logger ID:  %3d", loggerId));
     if (loggerId < 1 || loggerId > 254) MuxIDForm->Show();
   }
 
-  ShowRunStopSwitch(I16(kRunStopSwitch));
+  ShowRunStopSwitch(s.RunStopSwitchState);
 
-  const int16_t run = I16(kRunNumber);
+  const int16_t run = s.RunNumber;
   LBRunNumber->SetCaption(run < 0 ? std::string("Run Number:")
                                   : platform::Format("Run Number:  %03d", run));
 
   int64_t runSize = 0;  // ten 32-bit sizes can overflow 32 bits
-  for (int k = 1; k <= 10; ++k) runSize += I32(kFileSizes + 4 * k);
+  for (int k = 1; k <= 10; ++k) runSize += s.FileSizes[k];
   LBRunSize->SetCaption(
       platform::Format("Run File Size:  %ld K", static_cast<long>(runSize / 1024)));
 
-  LBPower->SetCaption(PowerText(I16(kPowerBits)));
+  LBPower->SetCaption(PowerText(s.PowerBits));
 
-  monitor::LoggerMeterType = I16(kMeterType);
-  monitor::CurrentLoggerState = I16(kState);
+  monitor::LoggerMeterType = s.MeterType;
+  monitor::CurrentLoggerState = s.LoggerState;
 
-  const uint32_t firmware = U32(kFirmwareWord);
+  const uint32_t firmware = s.FirmwareVersionWord;
   const unsigned major = firmware >> 28, minor = (firmware >> 20) & 0xFF;
   if (major * 100 + minor < 700 && monitor::FirmwareWarned == 0) {
     monitor::FirmwareWarned = 1;
@@ -187,7 +175,7 @@ void TForm1::ShowLoggerStatus() {
 
   // The logger keeps the PC's local wall-clock time: read it back as UTC with the
   // offset that the last host clock update left.
-  const int64_t loggerLocal = I32(kLoggerClock);
+  const int64_t loggerLocal = s.LoggerClock;
   const int64_t tLog = loggerLocal - kvlink::HostUtcOffset;
 
   UpdateHostClock();
@@ -233,14 +221,14 @@ void TForm1::ShowLoggerStatus() {
   LBOperation->SetColor(toolkit::Color::clBtnFace);
   LBOperation->SetCaption(monitor::LoggerStateText(monitor::CurrentLoggerState));
 
-  LBTimeLeft->SetCaption(TimeLeftText(U32(kTimeLeft)));
+  LBTimeLeft->SetCaption(TimeLeftText(s.TimeLeft));
 
-  LBCurrentV->SetCaption(Volts(I16(kVoltageNow)));
-  LBStartV->SetCaption(Volts(I16(kVoltageStart)));
-  LBEndV->SetCaption(Volts(I16(kVoltageEnd)));
+  LBCurrentV->SetCaption(Volts(s.VoltageNow));
+  LBStartV->SetCaption(Volts(s.VoltageRunStart));
+  LBEndV->SetCaption(Volts(s.VoltageRunEnd));
 
-  LBFreeDisk->SetCaption(KiloText(I32(kFreeMemory)));
-  LBTotalDisk->SetCaption(KiloText(I32(kTotalMemory)));
+  LBFreeDisk->SetCaption(KiloText(s.FreeMemory));
+  LBTotalDisk->SetCaption(KiloText(s.TotalMemory));
 
   kvlink::StatusReceived = 0;
 }
