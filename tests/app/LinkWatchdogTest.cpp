@@ -98,10 +98,10 @@ TEST_F(Watchdog, BytesWithoutPacketsFlagTheFormatAfterFourSeconds) {
 TEST_F(Watchdog, ChoosingThePortAgainRestartsTheCountdowns) {
   main().LoggerPortCB->UserChoose(1);
   h.Run(2000);
-  EXPECT_EQ(kvlink::NoDataTimer, 0);
+  EXPECT_EQ(kvlink::Link.NoDataTimer, 0);
   main().LoggerPortCB->UserChoose(1);
-  EXPECT_EQ(kvlink::NoDataTimer, 2);
-  EXPECT_EQ(kvlink::BadDataTimer, 3);
+  EXPECT_EQ(kvlink::Link.NoDataTimer, 2);
+  EXPECT_EQ(kvlink::Link.BadDataTimer, 3);
   EXPECT_TRUE(kvlink::IsPortOpen(0));
 }
 
@@ -117,7 +117,7 @@ TEST_F(Watchdog, SearchOnASilentPortOnlyShowsTheFirstFormat) {
   EXPECT_EQ(kvlink::PortSlots[0].lineSettings.baud, 19200);
   main().AutoBaudRateDetection->UserClick();
   EXPECT_FALSE(main().AutoBaudRateDetection->Checked());
-  EXPECT_EQ(kvlink::AutoBaudActive, 0);
+  EXPECT_EQ(kvlink::Link.AutoBaudActive, 0);
 }
 
 TEST_F(Watchdog, SearchStepsEverySixSecondsWhileBytesMakeNoPacket) {
@@ -138,7 +138,7 @@ TEST_F(Watchdog, SearchStepsEverySixSecondsWhileBytesMakeNoPacket) {
   pty.Write(testsupport::FixedPacket(2, 12));
   h.Run(100);
   EXPECT_FALSE(main().AutoBaudRateDetection->Checked());
-  EXPECT_EQ(kvlink::AutoBaudActive, 0);
+  EXPECT_EQ(kvlink::Link.AutoBaudActive, 0);
   EXPECT_EQ(main().LoggerSetupCB->Text(), "38400");
 }
 
@@ -147,7 +147,7 @@ TEST_F(Watchdog, SearchWrapsFromSixHundredToTheTop) {
   main().AutoBaudRateDetection->UserClick();
   main().LoggerSetupCB->SetItemIndex(1);
   FeedNoise();
-  kvlink::BadDataTimer = 0;
+  kvlink::Link.BadDataTimer = 0;
   h.Run(1000);
   EXPECT_EQ(main().LoggerSetupCB->Text(), "115200");
 }
@@ -169,9 +169,9 @@ TEST_F(Watchdog, TimersGoOnWhileASearchStepsFailureBoxIsOpen) {
   h.dialogs.whileOpen = [&](const testsupport::RecordedBox&) {
     if (nested) return;
     nested = true;
-    const int64_t before = kvlink::HostUtcSeconds;
+    const int64_t before = kvlink::HostClock.HostUtcSeconds;
     h.Run(10000);  // ten seconds of timer events while the box waits for the operator
-    clockDuringBox = kvlink::HostUtcSeconds - before;
+    clockDuringBox = kvlink::HostClock.HostUtcSeconds - before;
     nested = false;
   };
   h.Run(1000);

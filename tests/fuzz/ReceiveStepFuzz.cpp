@@ -14,15 +14,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     // The first byte of each piece says how long it is, as a pty delivers in bursts.
     size_t piece = 1 + data[at] * 17u;
     ++at;
-    size_t room = static_cast<size_t>(kvlink::kReceiveBufferSize - kvlink::ReceiveFill);
+    size_t room = static_cast<size_t>(kvlink::kReceiveBufferSize - kvlink::Receive.ReceiveFill);
     size_t n = std::min({piece, size - at, room});
-    std::memcpy(kvlink::ReceiveBuffer.data() + kvlink::ReceiveFill, data + at, n);
-    kvlink::ReceiveFill += static_cast<int32_t>(n);
+    std::memcpy(kvlink::Receive.ReceiveBuffer.data() + kvlink::Receive.ReceiveFill, data + at, n);
+    kvlink::Receive.ReceiveFill += static_cast<int32_t>(n);
     at += n;
     for (int tick = 0; tick < 3; ++tick) {
       kvlink::ReceiveLoggerPackets(0);  // the port is closed: only the buffer is scanned
-      if (kvlink::ReceiveFill < 0 || kvlink::ReceiveFill > kvlink::kReceiveBufferSize) abort();
-      if (kvlink::ExpectedDataLength < 36 || kvlink::ExpectedDataLength > 4132) abort();
+      if (kvlink::Receive.ReceiveFill < 0 ||
+          kvlink::Receive.ReceiveFill > kvlink::kReceiveBufferSize)
+        abort();
+      if (kvlink::Receive.ExpectedDataLength < 36 || kvlink::Receive.ExpectedDataLength > 4132)
+        abort();
     }
   }
   // The same bytes as a replayed packet.

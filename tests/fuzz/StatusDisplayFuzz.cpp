@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const auto whole = monitor::DecodeStatusRecord({data, size});
   if (whole.has_value() != (size == monitor::status::kRecordLength)) abort();
 
-  auto& status = kvlink::LoggerStatus;
+  auto& status = kvlink::Receive.LoggerStatus;
   status.fill(0);
   std::memcpy(status.data(), data, std::min(size, status.size()));
   if (size > status.size()) {
@@ -38,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&t, data + status.size(), std::min<size_t>(8, size - status.size()));
     gClock.Set(t % (int64_t{1} << 46));
   }
-  kvlink::StatusReceived = 1;
+  kvlink::Receive.StatusReceived = 1;
   forms::Form1->ShowLoggerStatus();
   forms::Form1->ShowFlashPanel();
   return 0;
