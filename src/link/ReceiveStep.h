@@ -58,7 +58,8 @@ int RecognisePacket(const uint8_t* buffer, int32_t fill, int32_t& expectedDataLe
 // The scan half of the step: `count` bytes have just been placed after the fill.
 // They are counted, then at most one packet is recognised (noise before it dropped),
 // taken out of the buffer and handed on. ReceiveResult: 0 no bytes and no packet;
-// 1 bytes but no packet; 2 a packet handled.
+// 1 bytes but no packet; 2 a packet handled. The running mark is the caller's: the
+// step holds it around its read and this scan.
 int ScanReceivedBytes(ReceiveState& state, size_t count, int recordingType);
 
 // ReceiveResult: 0 nothing read, nothing handled; 1 bytes read but no packet
