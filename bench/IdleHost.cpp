@@ -50,7 +50,7 @@ int main(int argc, char** argv) {
       report.RunFor(seconds);
       QApplication::exec();
     }
-    inputBytes = kvlink::LinkStatistics.TotalInputBytes;  // before the reset below
+    inputBytes = kvlink::Link.LinkStatistics.TotalInputBytes;  // before the reset below
     app::StopApplication();
   }
   if (!portOpen) {

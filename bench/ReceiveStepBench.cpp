@@ -52,17 +52,17 @@ void BM_ReceiveTickBuffer(benchmark::State& state) {
   int64_t fed = 0;
   for (auto _ : state) {
     const auto start = TickTimes::Clock::now();
-    const size_t room = static_cast<size_t>(kReceiveBufferSize - kvlink::ReceiveFill);
+    const size_t room = static_cast<size_t>(kReceiveBufferSize - kvlink::Receive.ReceiveFill);
     const size_t n = std::min(perTick, room);
-    feed.CopyTo(kvlink::ReceiveBuffer.data() + kvlink::ReceiveFill, n);
-    kvlink::ReceiveFill += static_cast<int32_t>(n);
+    feed.CopyTo(kvlink::Receive.ReceiveBuffer.data() + kvlink::Receive.ReceiveFill, n);
+    kvlink::Receive.ReceiveFill += static_cast<int32_t>(n);
     benchmark::DoNotOptimize(kvlink::ReceiveLoggerPackets(0));
     const auto took = TickTimes::Clock::now() - start;
     state.SetIterationTime(std::chrono::duration<double>(took).count());
     times.Add(took);
     fed += static_cast<int64_t>(n);
   }
-  ReportStream(state, fed, kvlink::LinkStatistics.PacketCount, times);
+  ReportStream(state, fed, kvlink::Link.LinkStatistics.PacketCount, times);
 }
 BENCHMARK(BM_ReceiveTickBuffer)
     ->ArgName("bytes_per_tick")
@@ -107,9 +107,10 @@ void BM_SingleTick(benchmark::State& state) {
   const Scenario scenario = MakeScenario(static_cast<int>(state.range(0)));
   TickTimes times;
   for (auto _ : state) {
-    std::memcpy(kvlink::ReceiveBuffer.data(), scenario.buffer.data(), scenario.buffer.size());
-    kvlink::ReceiveFill = static_cast<int32_t>(scenario.buffer.size());
-    kvlink::ExpectedDataLength = kvlink::kDataPacketOverhead;
+    std::memcpy(kvlink::Receive.ReceiveBuffer.data(), scenario.buffer.data(),
+                scenario.buffer.size());
+    kvlink::Receive.ReceiveFill = static_cast<int32_t>(scenario.buffer.size());
+    kvlink::Receive.ExpectedDataLength = kvlink::kDataPacketOverhead;
     const auto start = TickTimes::Clock::now();
     benchmark::DoNotOptimize(kvlink::ReceiveLoggerPackets(0));
     const auto took = TickTimes::Clock::now() - start;
@@ -177,10 +178,10 @@ void BM_ReceiveTickPty(benchmark::State& state) {
   }
   // What the host took in, not what was written: the rest may still be in the pty.
   state.counters["input_bytes_per_tick"] =
-      benchmark::Counter(static_cast<double>(kvlink::LinkStatistics.TotalInputBytes) /
+      benchmark::Counter(static_cast<double>(kvlink::Link.LinkStatistics.TotalInputBytes) /
                          static_cast<double>(state.iterations()));
-  ReportStream(state, static_cast<int64_t>(kvlink::LinkStatistics.TotalInputBytes),
-               kvlink::LinkStatistics.PacketCount, times);
+  ReportStream(state, static_cast<int64_t>(kvlink::Link.LinkStatistics.TotalInputBytes),
+               kvlink::Link.LinkStatistics.PacketCount, times);
 }
 BENCHMARK(BM_ReceiveTickPty)
     ->ArgNames({"bytes_per_tick", "settled"})
@@ -196,7 +197,7 @@ void BM_IdleTickPty(benchmark::State& state) {
     return;
   }
   for (auto _ : state) benchmark::DoNotOptimize(kvlink::ReceiveLoggerPackets(0));
-  if (kvlink::LinkStatistics.TotalInputBytes != 0) state.SkipWithError("bytes arrived");
+  if (kvlink::Link.LinkStatistics.TotalInputBytes != 0) state.SkipWithError("bytes arrived");
 }
 BENCHMARK(BM_IdleTickPty);
 

@@ -28,7 +28,7 @@ void BM_Timer10msIdle(benchmark::State& state) {
   }
   toolkit::Timer* timer = forms::Form1->Timer10ms;
   for (auto _ : state) timer->Tick();
-  const bool quiet = kvlink::LinkStatistics.TotalInputBytes == 0 && dialogs.boxes.empty();
+  const bool quiet = kvlink::Link.LinkStatistics.TotalInputBytes == 0 && dialogs.boxes.empty();
   app::StopApplication();
   if (!quiet) state.SkipWithError("bytes arrived or a box was shown");
 }

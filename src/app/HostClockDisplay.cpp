@@ -6,7 +6,7 @@ namespace forms {
 
 void TForm1::UpdateHostClock() {
   if (!kvlink::UpdateHostClockValues()) return;
-  const auto& t = kvlink::HostDateTime;
+  const auto& t = kvlink::HostClock.HostDateTime;
   LBHostDandT->SetCaption(platform::Format("%02d/%02d/%02d  %02d:%02d:%02d", t.month, t.day, t.year,
                                            t.hour, t.minute, t.second));
   if (SleepForm) {
@@ -14,10 +14,10 @@ void TForm1::UpdateHostClock() {
     SleepForm->HostDate->SetCaption(platform::Format("%02d/%02d/%02d", t.month, t.day, t.year));
   }
   // The logger's time turns yellow about three seconds after the last status record.
-  if (kvlink::LoggerClockFreshness == 0)
+  if (kvlink::HostClock.LoggerClockFreshness == 0)
     LBDandT->SetColor(toolkit::Color::clYellow);
   else
-    kvlink::LoggerClockFreshness -= 1;
+    kvlink::HostClock.LoggerClockFreshness -= 1;
 }
 
 }  // namespace forms

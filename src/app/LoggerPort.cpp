@@ -25,8 +25,8 @@ unsigned long Lu(uint32_t v) {
 }  // namespace
 
 void TForm1::LoggerPortCBChange(Control*) {
-  kvlink::NoDataTimer = 2;
-  kvlink::BadDataTimer = 3;
+  kvlink::Link.NoDataTimer = 2;
+  kvlink::Link.BadDataTimer = 3;
   kvlink::ResetLoggerReceiveBuffer();
   // The port combo's item index is the COM number.
   kvlink::OpenPortWithSetup(kvlink::kLoggerSlot, LoggerPortCB->ItemIndex(),
@@ -54,12 +54,12 @@ void TForm1::ShowLoggerPortSetupClick(Control*) {
 
 void TForm1::AutoBaudRateDetectionClick(Control*) {
   if (AutoBaudRateDetection->Checked()) {
-    kvlink::AutoBaudActive = 0;
+    kvlink::Link.AutoBaudActive = 0;
     AutoBaudRateDetection->SetChecked(false);
     return;
   }
-  kvlink::AutoBaudActive = 1;
-  kvlink::BadDataTimer = 5;
+  kvlink::Link.AutoBaudActive = 1;
+  kvlink::Link.BadDataTimer = 5;
   AutoBaudRateDetection->SetChecked(true);
   // Shown only: the port keeps its format until the first search step.
   LoggerSetupCB->SetItemIndex(kvlink::kFormat115200);
@@ -68,23 +68,23 @@ void TForm1::AutoBaudRateDetectionClick(Control*) {
 
 // A handled packet: the link is alive, and a running search keeps the format that found it.
 void TForm1::MarkLinkAlive() {
-  kvlink::NoDataTimer = 2;
-  kvlink::BadDataTimer = 3;
+  kvlink::Link.NoDataTimer = 2;
+  kvlink::Link.BadDataTimer = 3;
   LoggerPortCB->SetColor(Color::clWindow);
   LoggerSetupCB->SetColor(Color::clWindow);
   PLoggerPort->SetColor(Color::clBtnFace);
-  kvlink::AutoBaudActive = 0;
+  kvlink::Link.AutoBaudActive = 0;
   AutoBaudRateDetection->SetChecked(false);
 }
 
 void TForm1::LinkStatisticsSecond() {
-  auto& s = kvlink::LinkStatistics;
+  auto& s = kvlink::Link.LinkStatistics;
   const uint32_t packets = s.PacketCount - s.PrevSecondPackets;
   if (packets == 0) {
-    kvlink::BadDataTimer -= 1;
+    kvlink::Link.BadDataTimer -= 1;
     StatsColor(3, Color::clRed);
   } else {
-    kvlink::BadDataTimer = 3;
+    kvlink::Link.BadDataTimer = 3;
     LoggerSetupCB->SetColor(Color::clWindow);
     PLoggerPort->SetColor(Color::clBtnFace);
     StatsColor(3, Color::clWindow);
@@ -98,10 +98,10 @@ void TForm1::LinkStatisticsSecond() {
 
   const uint32_t bytes = s.TotalInputBytes - s.PrevSecondBytes;
   if (bytes == 0) {
-    kvlink::NoDataTimer -= 1;
+    kvlink::Link.NoDataTimer -= 1;
     StatsColor(1, Color::clYellow);
   } else {
-    kvlink::NoDataTimer = 2;
+    kvlink::Link.NoDataTimer = 2;
     StatsColor(1, Color::clBtnFace);
   }
   StatsLine(1, platform::Format("Bytes/Sec:  %lu", Lu(bytes)));
@@ -115,35 +115,37 @@ void TForm1::LinkStatisticsSecond() {
                           static_cast<int>(s.MaxDataLengthEver)));
   s.MaxDataLengthThisSecond = 0;
 
-  StatsLine(8, platform::Format("No Data Timer: %03ld", static_cast<long>(kvlink::NoDataTimer)));
-  StatsLine(9, platform::Format("Bad Data Timer: %03ld", static_cast<long>(kvlink::BadDataTimer)));
+  StatsLine(8,
+            platform::Format("No Data Timer: %03ld", static_cast<long>(kvlink::Link.NoDataTimer)));
+  StatsLine(
+      9, platform::Format("Bad Data Timer: %03ld", static_cast<long>(kvlink::Link.BadDataTimer)));
 }
 
 void TForm1::LinkWatchdogStep() {
-  if (kvlink::NoDataTimer < 0) {
+  if (kvlink::Link.NoDataTimer < 0) {
     // No byte for three seconds.
-    kvlink::NoDataTimer = 2;
-    kvlink::BadDataTimer = 3;
+    kvlink::Link.NoDataTimer = 2;
+    kvlink::Link.BadDataTimer = 3;
     if (LoggerPortCB->ItemIndex() > 0) {
       ShowLoggerPortSetupGroup();
       LoggerPortCB->SetColor(Color::clRed);
       PLoggerPort->SetColor(Color::clRed);
     }
   }
-  if (kvlink::BadDataTimer < 0) {
+  if (kvlink::Link.BadDataTimer < 0) {
     // Bytes, but no packet for four seconds: the format is wrong.
-    kvlink::NoDataTimer = 2;
-    kvlink::BadDataTimer = 3;
+    kvlink::Link.NoDataTimer = 2;
+    kvlink::Link.BadDataTimer = 3;
     ShowLoggerPortSetupGroup();
     LoggerSetupCB->SetColor(Color::clRed);
     PLoggerPort->SetColor(Color::clRed);
-    if (kvlink::AutoBaudActive) {
+    if (kvlink::Link.AutoBaudActive) {
       int item = LoggerSetupCB->ItemIndex();
       LoggerSetupCB->SetItemIndex(item >= 2 ? item - 1 : kvlink::kFormat115200);
       kvlink::OpenPortWithSetup(kvlink::kLoggerSlot, LoggerPortCB->ItemIndex(),
                                 LoggerSetupCB->ItemIndex());
       kvlink::ResetLoggerReceiveBuffer();
-      kvlink::BadDataTimer = 5;
+      kvlink::Link.BadDataTimer = 5;
     }
   }
 }

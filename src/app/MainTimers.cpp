@@ -17,8 +17,8 @@ constexpr int kCurrentRecordingType = 0;
 
 void TForm1::Timer10msTimer(Control*) {
   UpdateHostClock();
-  if (kvlink::LinkStatistics.PacketCount != app::MainLoop.ShownPacketCount) {
-    app::MainLoop.ShownPacketCount = kvlink::LinkStatistics.PacketCount;
+  if (kvlink::Link.LinkStatistics.PacketCount != app::MainLoop.ShownPacketCount) {
+    app::MainLoop.ShownPacketCount = kvlink::Link.LinkStatistics.PacketCount;
     monitor::SetStatsLine(
         monitor::kLoggerPortStats, 5,
         platform::Format("Packet Count: %lu",
@@ -29,7 +29,7 @@ void TForm1::Timer10msTimer(Control*) {
 }
 
 void TForm1::Timer475msTimer(Control*) {
-  if (kvlink::StatusReceived) ShowLoggerStatus();
+  if (kvlink::Receive.StatusReceived) ShowLoggerStatus();
   SetCaption(platform::Format("KV Logger Host v%4.2f", static_cast<double>(app::HostVersion)));
   ShowFlashPanel();
 }

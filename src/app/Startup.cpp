@@ -19,8 +19,8 @@ void ResetMainLoop() {
 namespace forms {
 
 void TForm1::FormCreate(Control*) {
-  monitor::TabsMinWidth = Tabs->Width();
-  monitor::TabsMinHeight = Tabs->Height();
+  monitor::Layout.TabsMinWidth = Tabs->Width();
+  monitor::Layout.TabsMinHeight = Tabs->Height();
 
   // Operational controls without the interval controls.
   GroupBox7->SetLeft(297);

@@ -12,14 +12,22 @@ struct HostDateTimeRecord {
 };
 
 // Times are 64-bit inside; the wire takes their low 32 bits.
-extern int64_t HostUtcSeconds;
-extern int64_t HostLocalSeconds;
-extern int32_t HostDstFlag;
-// Seconds east of UTC in force at the last update (the C library's tm_gmtoff).
-extern int64_t HostUtcOffset;
-extern HostDateTimeRecord HostDateTime;
-// Set to 2 by each shown status record; counted down once per new host second.
-extern int32_t LoggerClockFreshness;
+struct HostClockState {
+  int64_t HostUtcSeconds = 0;
+  int64_t HostLocalSeconds = 0;
+  int32_t HostDstFlag = 0;
+  // Seconds east of UTC in force at the last update (the C library's tm_gmtoff).
+  int64_t HostUtcOffset = 0;
+  HostDateTimeRecord HostDateTime;
+  // Set to 2 by each shown status record; counted down once per new host second.
+  int32_t LoggerClockFreshness = 0;
+  // The second last broken down, and the time zone it was broken down in: the offset
+  // and daylight state change only between seconds, so the 5 ms ticks within one
+  // second need no second conversion.
+  int64_t ConvertedSecond = INT64_MIN;
+  unsigned ConvertedZone = 0;
+};
+extern HostClockState HostClock;
 
 // Reads the clock into the values above. Returns true when a new second began
 // (HostDateTime was refreshed).

@@ -2,16 +2,10 @@
 
 namespace kvlink {
 
-LinkStatisticsRecord LinkStatistics;
-int32_t NoDataTimer = kNoDataTimerStart;
-int32_t BadDataTimer = kBadDataTimerStart;
-int16_t AutoBaudActive = 0;
+LinkState Link;
 
 void ResetLinkStatistics() {
-  LinkStatistics = LinkStatisticsRecord{};
-  NoDataTimer = kNoDataTimerStart;
-  BadDataTimer = kBadDataTimerStart;
-  AutoBaudActive = 0;
+  Link = {};
 }
 
 }  // namespace kvlink

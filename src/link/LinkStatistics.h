@@ -17,15 +17,19 @@ struct LinkStatisticsRecord {
   // The last data length above the limit that a packet head carried.
   uint32_t RejectedDataLength = 0;
 };
-extern LinkStatisticsRecord LinkStatistics;
 
 // Count-downs stay signed: they are tested below 0. The start values give the link
 // 16 and 21 seconds before the first flag.
 constexpr int32_t kNoDataTimerStart = 15;
 constexpr int32_t kBadDataTimerStart = 20;
-extern int32_t NoDataTimer;
-extern int32_t BadDataTimer;
-extern int16_t AutoBaudActive;
+
+struct LinkState {
+  LinkStatisticsRecord LinkStatistics;
+  int32_t NoDataTimer = kNoDataTimerStart;    // seconds left without a byte
+  int32_t BadDataTimer = kBadDataTimerStart;  // seconds left without a packet
+  int16_t AutoBaudActive = 0;
+};
+extern LinkState Link;
 
 void ResetLinkStatistics();
 

@@ -9,34 +9,22 @@
 
 namespace kvlink {
 
-std::array<uint8_t, kReceiveBufferSize> ReceiveBuffer;
-int32_t ReceiveFill = 0;
-int32_t ExpectedDataLength = kDataPacketOverhead;
-
-std::array<uint8_t, kSetupPacketLength> SetupPacketBuffer;
-std::array<uint8_t, kReplyPacketLength> CommandReplyBuffer;
-std::array<uint8_t, kStatusPacketLength> LoggerStatus;
-std::array<uint8_t, kUploadBlockLength> ReceivedUploadBlock;
-std::array<uint8_t, kDirectoryEntryLength> ReceivedDirectoryEntry;
-std::array<uint8_t, kCalibrationPacketLength> CalibrationPacketBuffer;
-std::array<uint8_t, kHardwarePacketLength> HardwarePacketBuffer;
-std::array<uint8_t, kReceiveBufferSize> ReceivedDataPacket;
-
-int SetupReceived = 0;
-int StatusReceived = 0;
-int HardwareReceived = 0;
+ReceiveState Receive;
 
 namespace {
 
-bool gStepRunning = false;
+// Not state: who takes the packets, connected by the application at start-up.
 PacketConsumer gConsumers[kDataPacket + 1];
 ReplaySource gReplaySource;
 
 // The step's running mark, released on every exit, an exception included.
 class RunningMark {
  public:
-  RunningMark() { gStepRunning = true; }
-  ~RunningMark() { gStepRunning = false; }
+  explicit RunningMark(ReceiveState& state) : state_(state) { state_.StepRunning = true; }
+  ~RunningMark() { state_.StepRunning = false; }
+
+ private:
+  ReceiveState& state_;
 };
 
 bool StartsWithType(const uint8_t* buffer, int type) {
@@ -47,54 +35,54 @@ bool StartsWithType(const uint8_t* buffer, int type) {
 constexpr int kFixedTypeOrder[] = {kStatusPacket, kDirectoryEntry,    kUploadBlock,   kSetupPacket,
                                    kReplyPacket,  kCalibrationPacket, kHardwarePacket};
 
-uint8_t* StoreFor(int type) {
+uint8_t* StoreFor(ReceiveState& s, int type) {
   switch (type) {
     case kSetupPacket:
-      return SetupPacketBuffer.data();
+      return s.SetupPacketBuffer.data();
     case kReplyPacket:
-      return CommandReplyBuffer.data();
+      return s.CommandReplyBuffer.data();
     case kStatusPacket:
-      return LoggerStatus.data();
+      return s.LoggerStatus.data();
     case kUploadBlock:
-      return ReceivedUploadBlock.data();
+      return s.ReceivedUploadBlock.data();
     case kDirectoryEntry:
-      return ReceivedDirectoryEntry.data();
+      return s.ReceivedDirectoryEntry.data();
     case kCalibrationPacket:
-      return CalibrationPacketBuffer.data();
+      return s.CalibrationPacketBuffer.data();
     case kHardwarePacket:
-      return HardwarePacketBuffer.data();
+      return s.HardwarePacketBuffer.data();
     case kDataPacket:
-      return ReceivedDataPacket.data();
+      return s.ReceivedDataPacket.data();
     default:
       return nullptr;
   }
 }
 
-void DropBytes(int32_t count) {
+void DropBytes(ReceiveState& s, int32_t count) {
   if (count <= 0) return;
-  ReceiveFill -= count;
-  ShiftReceiveBuffer(ReceiveBuffer.data(), count, ReceiveFill);
+  s.ReceiveFill -= count;
+  ShiftReceiveBuffer(s.ReceiveBuffer.data(), count, s.ReceiveFill);
 }
 
-void Dispatch(int type, int recordingType) {
-  const int length = type == kDataPacket ? ExpectedDataLength : FixedPacketLength(type);
-  uint8_t* store = StoreFor(type);
-  std::memcpy(store, ReceiveBuffer.data(), static_cast<size_t>(length));
-  ReceiveFill -= length;
-  ShiftReceiveBuffer(ReceiveBuffer.data(), length, ReceiveFill);
-  if (type == kDataPacket) ExpectedDataLength = kDataPacketOverhead;
+void Dispatch(ReceiveState& s, int type, int recordingType) {
+  const int length = type == kDataPacket ? s.ExpectedDataLength : FixedPacketLength(type);
+  uint8_t* store = StoreFor(s, type);
+  std::memcpy(store, s.ReceiveBuffer.data(), static_cast<size_t>(length));
+  DropBytes(s, length);
+  if (type == kDataPacket) s.ExpectedDataLength = kDataPacketOverhead;
 
   // The packet has left the buffer: a consumer that opens a box cannot see it twice.
   switch (type) {
     case kSetupPacket:
-      SetupReceived = 1;
+      s.SetupReceived = 1;
       break;
     case kStatusPacket:
-      StatusReceived = 1;
+      s.StatusReceived = 1;
       break;
     case kDataPacket: {
-      uint32_t n = static_cast<uint32_t>(length - kDataPacketOverhead);
-      LinkStatistics.MaxDataLengthThisSecond = std::max(LinkStatistics.MaxDataLengthThisSecond, n);
+      auto& stats = Link.LinkStatistics;
+      const uint32_t n = static_cast<uint32_t>(length - kDataPacketOverhead);
+      stats.MaxDataLengthThisSecond = std::max(stats.MaxDataLengthThisSecond, n);
       break;
     }
     default:
@@ -109,29 +97,28 @@ void ShiftReceiveBuffer(uint8_t* buffer, int32_t removed, int32_t remaining) {
   if (remaining > 0) std::memmove(buffer, buffer + removed, static_cast<size_t>(remaining));
 }
 
-int RecognisePacket(const uint8_t* buffer, int32_t fill) {
+int RecognisePacket(const uint8_t* buffer, int32_t fill, int32_t& expectedDataLength) {
   if (StartsWithType(buffer, kDataPacket)) {
-    if (fill < ExpectedDataLength) return -1;
-    if (ExpectedDataLength == kDataPacketOverhead) {
+    if (fill < expectedDataLength) return -1;
+    if (expectedDataLength == kDataPacketOverhead) {
       const int32_t n = GetU16BE(buffer + kDataLengthOffset);
       if (n > kMaxDataLength) {
-        LinkStatistics.RejectedDataLength = static_cast<uint32_t>(n);
-        ExpectedDataLength = kDataPacketOverhead;
+        expectedDataLength = kDataPacketOverhead;
         return -2;
       }
       if (n == 0) {
         if (PacketChecksumOk(buffer, kDataPacketOverhead)) return kDataPacket;
         // An empty record with a bad checksum is no packet: try the other types.
       } else {
-        ExpectedDataLength = n + kDataPacketOverhead;
-        if (fill < ExpectedDataLength) return -1;
-        if (PacketChecksumOk(buffer, static_cast<size_t>(ExpectedDataLength))) return kDataPacket;
-        ExpectedDataLength = kDataPacketOverhead;
+        expectedDataLength = n + kDataPacketOverhead;
+        if (fill < expectedDataLength) return -1;
+        if (PacketChecksumOk(buffer, static_cast<size_t>(expectedDataLength))) return kDataPacket;
+        expectedDataLength = kDataPacketOverhead;
         return -3;
       }
     } else {
-      if (PacketChecksumOk(buffer, static_cast<size_t>(ExpectedDataLength))) return kDataPacket;
-      ExpectedDataLength = kDataPacketOverhead;
+      if (PacketChecksumOk(buffer, static_cast<size_t>(expectedDataLength))) return kDataPacket;
+      expectedDataLength = kDataPacketOverhead;
       return -4;
     }
   }
@@ -144,63 +131,68 @@ int RecognisePacket(const uint8_t* buffer, int32_t fill) {
   return 0;
 }
 
-int ReceiveLoggerPackets(int recordingType) {
-  // A timer event delivered while a consumer below waits in a modal box.
-  if (gStepRunning) return 0;
-  RunningMark mark;
-
+int ScanReceivedBytes(ReceiveState& s, size_t count, int recordingType) {
   int result = 0;
-  size_t count = 0;
-  uint8_t* free = ReceiveBuffer.data() + ReceiveFill;
-  const size_t room = static_cast<size_t>(kReceiveBufferSize - ReceiveFill);
-  if (recordingType == kRecordingReplay || recordingType == kRecordingReplayLoop) {
-    result = 2;
-    ReceiveFill = 0;
-    ExpectedDataLength = kDataPacketOverhead;
-    if (gReplaySource) {
-      int delivered = gReplaySource(ReceiveBuffer.data(), kReceiveBufferSize);
-      count = static_cast<size_t>(std::clamp(delivered, 0, kReceiveBufferSize));
-    }
-  } else {
-    count = ReadPort(kLoggerSlot, free, room);
-  }
-
+  count = std::min(count, s.FreeRoom());
   if (count > 0) {
     result = 1;
-    LinkStatistics.TotalInputBytes += static_cast<uint32_t>(count);
-    ReceiveFill += static_cast<int32_t>(count);
+    Link.LinkStatistics.TotalInputBytes += static_cast<uint32_t>(count);
+    s.ReceiveFill += static_cast<int32_t>(count);
   }
 
   // Bytes that start no packet are dropped one at a time; a "no packet here" changes
   // no state, so the scan moves an offset and the buffer is shifted once at the end
   // (shifting per byte made a tick over a full buffer of noise cost ~4000 moves).
   int32_t skipped = 0;
-  while (ReceiveFill - skipped >= kShortestPacket) {
-    const int r = RecognisePacket(ReceiveBuffer.data() + skipped, ReceiveFill - skipped);
+  while (s.ReceiveFill - skipped >= kShortestPacket) {
+    const uint8_t* head = s.ReceiveBuffer.data() + skipped;
+    const int r = RecognisePacket(head, s.ReceiveFill - skipped, s.ExpectedDataLength);
     if (r == 0) {
       ++skipped;
       continue;
     }
-    DropBytes(skipped);
+    // The length an impossible data head carried stays with the statistics.
+    if (r == -2) Link.LinkStatistics.RejectedDataLength = GetU16BE(head + kDataLengthOffset);
+    DropBytes(s, skipped);
     skipped = 0;
     if (r > 0) {
-      LinkStatistics.PacketCount += 1;
+      Link.LinkStatistics.PacketCount += 1;
       result = 2;
-      Dispatch(r, recordingType);
+      Dispatch(s, r, recordingType);
     } else if (r <= -2) {
-      DropBytes(1);
+      DropBytes(s, 1);
     }
     break;
   }
-  DropBytes(skipped);
+  DropBytes(s, skipped);
   return result;
+}
+
+int ReceiveLoggerPackets(int recordingType) {
+  ReceiveState& s = Receive;
+  // A timer event delivered while a consumer below waits in a modal box.
+  if (s.StepRunning) return 0;
+  RunningMark mark(s);
+
+  if (recordingType == kRecordingReplay || recordingType == kRecordingReplayLoop) {
+    // The replay's packet in place of the port: an empty tick counts as alive.
+    s.ReceiveFill = 0;
+    s.ExpectedDataLength = kDataPacketOverhead;
+    int delivered = 0;
+    if (gReplaySource) delivered = gReplaySource(s.FreeSpace(), kReceiveBufferSize);
+    const size_t count = static_cast<size_t>(std::clamp(delivered, 0, kReceiveBufferSize));
+    const int result = ScanReceivedBytes(s, count, recordingType);
+    return result == 0 ? 2 : result;
+  }
+  const size_t count = ReadPort(kLoggerSlot, s.FreeSpace(), s.FreeRoom());
+  return ScanReceivedBytes(s, count, recordingType);
 }
 
 void ResetLoggerReceiveBuffer() {
   uint8_t scratch[4095];
   ReadPort(kLoggerSlot, scratch, sizeof scratch);
-  ReceiveFill = 0;
-  ExpectedDataLength = kDataPacketOverhead;
+  Receive.ReceiveFill = 0;
+  Receive.ExpectedDataLength = kDataPacketOverhead;
 }
 
 void SetPacketConsumer(int type, PacketConsumer consumer) {
@@ -212,20 +204,9 @@ void SetReplaySource(ReplaySource source) {
 }
 
 void ResetReceiveStep() {
-  ReceiveFill = 0;
-  ExpectedDataLength = kDataPacketOverhead;
-  SetupReceived = StatusReceived = HardwareReceived = 0;
-  gStepRunning = false;
+  Receive = {};
   for (auto& c : gConsumers) c = nullptr;
   gReplaySource = nullptr;
-  SetupPacketBuffer.fill(0);
-  CommandReplyBuffer.fill(0);
-  LoggerStatus.fill(0);
-  ReceivedUploadBlock.fill(0);
-  ReceivedDirectoryEntry.fill(0);
-  CalibrationPacketBuffer.fill(0);
-  HardwarePacketBuffer.fill(0);
-  ReceivedDataPacket.fill(0);
 }
 
 }  // namespace kvlink

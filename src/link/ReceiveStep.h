@@ -1,9 +1,14 @@
 // Once per 5 ms tick: read what arrived on the logger port, find at most one
 // complete packet at the buffer's start, check it, take it out of the buffer and
 // only then hand it to its owner.
+//
+// The step is two halves: the read, which places bytes after the fill (from the
+// logger port, or the replay's packet), and the scan over the bytes already in the
+// buffer. Tests, the fuzzer and the upload's tests feed the scan directly.
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <functional>
 
@@ -13,30 +18,49 @@ namespace kvlink {
 
 constexpr int kReceiveBufferSize = kDataPacketOverhead + kMaxDataLength;  // 4132
 
-extern std::array<uint8_t, kReceiveBufferSize> ReceiveBuffer;
-extern int32_t ReceiveFill;
-// n + 36 of a data packet whose header lies at the buffer's start; 36 = none pending.
-extern int32_t ExpectedDataLength;
+struct ReceiveState {
+  // Bytes read and not yet consumed, always from the start.
+  std::array<uint8_t, kReceiveBufferSize> ReceiveBuffer{};
+  int32_t ReceiveFill = 0;
+  // n + 36 of a data packet whose header lies at the buffer's start; 36 = none pending.
+  int32_t ExpectedDataLength = kDataPacketOverhead;
+  // Set while a step is under way: a timer event delivered while a consumer waits
+  // in a modal box must not enter it again.
+  bool StepRunning = false;
 
-// One store per type, overwritten by the next packet of that type.
-extern std::array<uint8_t, kSetupPacketLength> SetupPacketBuffer;
-extern std::array<uint8_t, kReplyPacketLength> CommandReplyBuffer;
-extern std::array<uint8_t, kStatusPacketLength> LoggerStatus;
-extern std::array<uint8_t, kUploadBlockLength> ReceivedUploadBlock;
-extern std::array<uint8_t, kDirectoryEntryLength> ReceivedDirectoryEntry;
-extern std::array<uint8_t, kCalibrationPacketLength> CalibrationPacketBuffer;
-extern std::array<uint8_t, kHardwarePacketLength> HardwarePacketBuffer;
-extern std::array<uint8_t, kReceiveBufferSize> ReceivedDataPacket;
+  // One store per type, overwritten by the next packet of that type.
+  std::array<uint8_t, kSetupPacketLength> SetupPacketBuffer{};
+  std::array<uint8_t, kReplyPacketLength> CommandReplyBuffer{};
+  std::array<uint8_t, kStatusPacketLength> LoggerStatus{};
+  std::array<uint8_t, kUploadBlockLength> ReceivedUploadBlock{};
+  std::array<uint8_t, kDirectoryEntryLength> ReceivedDirectoryEntry{};
+  std::array<uint8_t, kCalibrationPacketLength> CalibrationPacketBuffer{};
+  std::array<uint8_t, kHardwarePacketLength> HardwarePacketBuffer{};
+  std::array<uint8_t, kReceiveBufferSize> ReceivedDataPacket{};
 
-// Raised for the once-per-second display step.
-extern int SetupReceived;
-extern int StatusReceived;
-extern int HardwareReceived;
+  // Raised for the once-per-second display step.
+  int SetupReceived = 0;
+  int StatusReceived = 0;
+  int HardwareReceived = 0;
+
+  // Where a read places its bytes: after the fill, up to the buffer's end.
+  uint8_t* FreeSpace() { return ReceiveBuffer.data() + ReceiveFill; }
+  size_t FreeRoom() const { return static_cast<size_t>(kReceiveBufferSize - ReceiveFill); }
+};
+extern ReceiveState Receive;
 
 // RecogniseResult: 1..8 a complete good packet of that type; 0 no packet starts at
 // the first byte; -1 not complete yet; -2 data length above 4096; -3 data packet
 // checksum failed; -4 pending data packet checksum failed once complete.
-int RecognisePacket(const uint8_t* buffer, int32_t fill);
+// Reads and updates the pending data packet length.
+int RecognisePacket(const uint8_t* buffer, int32_t fill, int32_t& expectedDataLength);
+
+// The scan half of the step: `count` bytes have just been placed after the fill.
+// They are counted, then at most one packet is recognised (noise before it dropped),
+// taken out of the buffer and handed on. ReceiveResult: 0 no bytes and no packet;
+// 1 bytes but no packet; 2 a packet handled. The running mark is the caller's: the
+// step holds it around its read and this scan.
+int ScanReceivedBytes(ReceiveState& state, size_t count, int recordingType);
 
 // ReceiveResult: 0 nothing read, nothing handled; 1 bytes read but no packet
 // handled; 2 a packet handled, or a replay runs and delivered nothing.
@@ -59,6 +83,7 @@ void SetPacketConsumer(int type, PacketConsumer consumer);
 using ReplaySource = std::function<int(uint8_t* buffer, int room)>;
 void SetReplaySource(ReplaySource source);
 
+// The state back to its start; consumers and the replay source disconnected.
 void ResetReceiveStep();
 
 }  // namespace kvlink

@@ -3,31 +3,29 @@
 #include "toolkit/Dialogs.h"
 
 namespace kvlink {
-namespace {
 
-int gDepth = 0;
+WarningState Warnings;
+
+namespace {
 
 // Released on every exit, an exception from the box included.
 class DepthMark {
  public:
-  DepthMark() { ++gDepth; }
-  ~DepthMark() { --gDepth; }
+  DepthMark() { ++Warnings.WarningDepth; }
+  ~DepthMark() { --Warnings.WarningDepth; }
 };
 
 }  // namespace
 
 void ShowWarning(const std::string& caption, const std::string& text) {
-  if (gDepth >= kMaxWarningDepth) return;
+  if (Warnings.WarningDepth >= kMaxWarningDepth) return;
   DepthMark mark;
   toolkit::Beep(toolkit::BeepKind::Exclamation);
   toolkit::MessageBox(text, caption, toolkit::Buttons::OK, toolkit::Icon::None);
 }
 
-int WarningDepth() {
-  return gDepth;
-}
 void ResetWarnings() {
-  gDepth = 0;
+  Warnings = {};
 }
 
 }  // namespace kvlink

@@ -6,8 +6,7 @@
 
 namespace monitor {
 
-int32_t TabsMinWidth = 0;
-int32_t TabsMinHeight = 0;
+LayoutState Layout;
 
 namespace {
 void Stack(toolkit::Control& c, int margin, int32_t& y) {
@@ -24,7 +23,7 @@ void StackGroupBox(toolkit::Control& groupBox, int margin, int32_t& y) {
 }
 
 void ResetLayout() {
-  TabsMinWidth = TabsMinHeight = 0;
+  Layout = {};
 }
 
 }  // namespace monitor
@@ -51,8 +50,8 @@ void TForm1::FormResize(Control*) {
   int width = ClientWidth() - left - 8;
   int height = ClientHeight() - top - 8;
   // The window does not grow with the pages: they may reach past the client area.
-  if (width < monitor::TabsMinWidth) width = monitor::TabsMinWidth;
-  if (height < monitor::TabsMinHeight) height = monitor::TabsMinHeight;
+  if (width < monitor::Layout.TabsMinWidth) width = monitor::Layout.TabsMinWidth;
+  if (height < monitor::Layout.TabsMinHeight) height = monitor::Layout.TabsMinHeight;
   Tabs->SetBounds(left, top, width, height);
   if (Tabs->Width() != oldWidth || Tabs->Height() != oldHeight) TabsChange(Tabs);
 }
@@ -60,7 +59,7 @@ void TForm1::FormResize(Control*) {
 void TForm1::TabsChange(Control*) {
   if (Tabs->ActivePage() == TSUpload) LBProfiles->Clear();
   BTDisplayRaw->SetCaption("Display Data");
-  monitor::RawDisplayOn = 0;
+  monitor::RawDisplay.RawDisplayOn = 0;
 }
 
 void TForm1::HostPortStatsClick(Control*) {
@@ -69,11 +68,11 @@ void TForm1::HostPortStatsClick(Control*) {
 }
 
 void TForm1::ToggleDebugClick(Control*) {
-  if (monitor::DebugLogOn) {
-    monitor::DebugLogOn = 0;
+  if (monitor::StatsWindow.DebugLogOn) {
+    monitor::StatsWindow.DebugLogOn = 0;
     ToggleDebug->SetChecked(false);
   } else {
-    monitor::DebugLogOn = 1;
+    monitor::StatsWindow.DebugLogOn = 1;
     ToggleDebug->SetChecked(true);
   }
 }

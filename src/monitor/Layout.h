@@ -10,9 +10,12 @@ class Control;
 
 namespace monitor {
 
-// Design size of the page control, taken at start-up.
-extern int32_t TabsMinWidth;
-extern int32_t TabsMinHeight;
+struct LayoutState {
+  // Design size of the page control, taken at start-up.
+  int32_t TabsMinWidth = 0;
+  int32_t TabsMinHeight = 0;
+};
+extern LayoutState Layout;
 
 // One step of the stacking: the control moves to (margin, y); only a visible one
 // takes room, margin / 2 apart from the next.

@@ -2,10 +2,10 @@
 
 namespace monitor {
 
-int32_t RawDisplayOn = 0;
+RawDisplayState RawDisplay;
 
 void ResetRawDisplay() {
-  RawDisplayOn = 0;
+  RawDisplay = {};
 }
 
 }  // namespace monitor

@@ -5,7 +5,10 @@
 
 namespace monitor {
 
-extern int32_t RawDisplayOn;
+struct RawDisplayState {
+  int32_t RawDisplayOn = 0;
+};
+extern RawDisplayState RawDisplay;
 
 void ResetRawDisplay();
 

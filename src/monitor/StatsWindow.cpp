@@ -4,19 +4,19 @@
 
 namespace monitor {
 
-int16_t StatsOwner = -1;
-int32_t DebugLogOn = 1;
+StatsWindowState StatsWindow;
 
 namespace {
 toolkit::Label* Line(int32_t owner, uint32_t line) {
-  if (owner != StatsOwner || line < 1 || line > forms::TStatsForm::kLines) return nullptr;
+  if (owner != StatsWindow.StatsOwner || line < 1 || line > forms::TStatsForm::kLines)
+    return nullptr;
   if (!forms::StatsForm) return nullptr;
   return forms::StatsForm->SFLB[line];
 }
 }  // namespace
 
 void CloseStatsWindow() {
-  StatsOwner = -1;
+  StatsWindow.StatsOwner = -1;
   if (!forms::StatsForm) return;
   forms::StatsForm->Hide();
   forms::StatsForm->SetCaption("Closed");
@@ -24,7 +24,7 @@ void CloseStatsWindow() {
 }
 
 void OpenStatsWindow(int16_t owner, uint32_t lines, const std::string& caption) {
-  StatsOwner = owner;
+  StatsWindow.StatsOwner = owner;
   if (lines < 1 || lines > forms::TStatsForm::kLines) {
     CloseStatsWindow();
     return;
@@ -44,8 +44,7 @@ void SetStatsLineColor(int32_t owner, uint32_t line, toolkit::Color color) {
 }
 
 void ResetStatsWindow() {
-  StatsOwner = -1;
-  DebugLogOn = 1;
+  StatsWindow = {};
 }
 
 }  // namespace monitor

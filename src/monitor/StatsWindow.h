@@ -10,9 +10,13 @@ namespace monitor {
 
 // The owner number of the statistics window: 0 = the logger port statistics, -1 closed.
 constexpr int16_t kLoggerPortStats = 0;
-extern int16_t StatsOwner;
-// Extraction debug logging; on at start although its menu item starts unchecked.
-extern int32_t DebugLogOn;
+
+struct StatsWindowState {
+  int16_t StatsOwner = -1;
+  // Extraction debug logging; on at start although its menu item starts unchecked.
+  int32_t DebugLogOn = 1;
+};
+extern StatsWindowState StatsWindow;
 
 void OpenStatsWindow(int16_t owner, uint32_t lines, const std::string& caption);
 void CloseStatsWindow();

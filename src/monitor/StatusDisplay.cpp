@@ -4,7 +4,6 @@
 #include <ctime>
 
 #include "forms/Forms.h"
-#include "link/ByteOrder.h"
 #include "link/Commands.h"
 #include "link/HostClock.h"
 #include "link/PortSlots.h"
@@ -14,16 +13,10 @@
 
 namespace monitor {
 
-int16_t CurrentLoggerState = 2;
-int16_t LoggerMeterType = 0;
-std::string LoggerShortName = "???";
-int16_t FirmwareWarned = 0;
-int16_t ShownRunStopState = -1;
-int32_t BadFlashCount = 0;
-int32_t ShownBadFlashCount = -2;  // makes the first tick apply the count
+StatusDisplayState StatusDisplay;
 
 void SetBadFlashCount(int32_t count) {
-  BadFlashCount = count;
+  StatusDisplay.BadFlashCount = count;
 }
 
 std::string LoggerStateText(int16_t state) {
@@ -68,13 +61,7 @@ std::string LoggerStateText(int16_t state) {
 }
 
 void ResetStatusDisplay() {
-  CurrentLoggerState = 2;
-  LoggerMeterType = 0;
-  LoggerShortName = "???";
-  FirmwareWarned = 0;
-  ShownRunStopState = -1;
-  BadFlashCount = 0;
-  ShownBadFlashCount = -2;
+  StatusDisplay = {};
 }
 
 }  // namespace monitor
@@ -82,20 +69,6 @@ void ResetStatusDisplay() {
 namespace forms {
 
 namespace {
-
-using namespace monitor::status;
-const uint8_t* Status() {
-  return kvlink::LoggerStatus.data();
-}
-int16_t I16(int offset) {
-  return kvlink::GetI16LE(Status() + offset);
-}
-int32_t I32(int offset) {
-  return kvlink::GetI32LE(Status() + offset);
-}
-uint32_t U32(int offset) {
-  return kvlink::GetU32LE(Status() + offset);
-}
 
 std::string Volts(int16_t millivolts) {
   return platform::Format("%4.1f V", millivolts * 0.001);
@@ -141,37 +114,40 @@ std::string KiloText(int64_t bytes) {
 }  // namespace
 
 void TForm1::ShowLoggerStatus() {
+  // The store is always one whole record.
+  const monitor::StatusRecord s = monitor::DecodeStatusRecord(kvlink::Receive.LoggerStatus).value();
+
   LoggerStatusGB->SetColor(toolkit::Color::clBtnFace);
   LoggerStatusGB->SetHeight(280);
   LBDandT->SetVisible(true);
-  kvlink::LoggerClockFreshness = 2;
+  kvlink::HostClock.LoggerClockFreshness = 2;
 
-  const int16_t loggerId = I16(kLoggerId);
+  const int16_t loggerId = s.LoggerId;
   if (MuxIDForm) {
     MuxIDForm->LBCurrentMuxID->SetCaption(platform::Format("Current Logger ID:  %3d", loggerId));
     if (loggerId < 1 || loggerId > 254) MuxIDForm->Show();
   }
 
-  ShowRunStopSwitch(I16(kRunStopSwitch));
+  ShowRunStopSwitch(s.RunStopSwitchState);
 
-  const int16_t run = I16(kRunNumber);
+  const int16_t run = s.RunNumber;
   LBRunNumber->SetCaption(run < 0 ? std::string("Run Number:")
                                   : platform::Format("Run Number:  %03d", run));
 
   int64_t runSize = 0;  // ten 32-bit sizes can overflow 32 bits
-  for (int k = 1; k <= 10; ++k) runSize += I32(kFileSizes + 4 * k);
+  for (int k = 1; k <= 10; ++k) runSize += s.FileSizes[k];
   LBRunSize->SetCaption(
       platform::Format("Run File Size:  %ld K", static_cast<long>(runSize / 1024)));
 
-  LBPower->SetCaption(PowerText(I16(kPowerBits)));
+  LBPower->SetCaption(PowerText(s.PowerBits));
 
-  monitor::LoggerMeterType = I16(kMeterType);
-  monitor::CurrentLoggerState = I16(kState);
+  monitor::StatusDisplay.LoggerMeterType = s.MeterType;
+  monitor::StatusDisplay.CurrentLoggerState = s.LoggerState;
 
-  const uint32_t firmware = U32(kFirmwareWord);
+  const uint32_t firmware = s.FirmwareVersionWord;
   const unsigned major = firmware >> 28, minor = (firmware >> 20) & 0xFF;
-  if (major * 100 + minor < 700 && monitor::FirmwareWarned == 0) {
-    monitor::FirmwareWarned = 1;
+  if (major * 100 + minor < 700 && monitor::StatusDisplay.FirmwareWarned == 0) {
+    monitor::StatusDisplay.FirmwareWarned = 1;
     if (Form2) {
       Form2->Label1->SetCaption(platform::Format(
           "This Host Program is incompatible with Firmware Version %4.2f", major + minor / 100.0));
@@ -179,27 +155,27 @@ void TForm1::ShowLoggerStatus() {
     }
   }
 
-  if (const MeterTexts* m = MeterTextsFor(monitor::LoggerMeterType)) {
+  if (const MeterTexts* m = MeterTextsFor(monitor::StatusDisplay.LoggerMeterType)) {
     BTClearMemory->SetCaption(m->clearMemory);
     BTGetDirectory->SetCaption(m->getDirectory);
-    monitor::LoggerShortName = m->shortName;
+    monitor::StatusDisplay.LoggerShortName = m->shortName;
   }
 
   // The logger keeps the PC's local wall-clock time: read it back as UTC with the
   // offset that the last host clock update left.
-  const int64_t loggerLocal = I32(kLoggerClock);
-  const int64_t tLog = loggerLocal - kvlink::HostUtcOffset;
+  const int64_t loggerLocal = s.LoggerClock;
+  const int64_t tLog = loggerLocal - kvlink::HostClock.HostUtcOffset;
 
   UpdateHostClock();
 
-  const int64_t hostUtc = kvlink::HostUtcSeconds;
+  const int64_t hostUtc = kvlink::HostClock.HostUtcSeconds;
   const bool drifted = hostUtc - 5 > tLog || hostUtc + 5 < tLog;
   if (MenuUpdateTimeNow->Checked() || (MenuAutoTimeUpdate->Checked() && drifted)) {
     MenuUpdateTimeNow->SetChecked(false);
     // The PC's local wall-clock seconds, as refreshed above; the wire takes 32 bits.
     kvlink::SendCommandWithArgs(
         kvlink::kLoggerSlot, kvlink::CmdSetClock, 0,
-        static_cast<int32_t>(static_cast<uint32_t>(kvlink::HostLocalSeconds)));
+        static_cast<int32_t>(static_cast<uint32_t>(kvlink::HostClock.HostLocalSeconds)));
   }
 
   LBDandT->SetColor(toolkit::Color::clBtnFace);
@@ -231,23 +207,23 @@ void TForm1::ShowLoggerStatus() {
   }
 
   LBOperation->SetColor(toolkit::Color::clBtnFace);
-  LBOperation->SetCaption(monitor::LoggerStateText(monitor::CurrentLoggerState));
+  LBOperation->SetCaption(monitor::LoggerStateText(monitor::StatusDisplay.CurrentLoggerState));
 
-  LBTimeLeft->SetCaption(TimeLeftText(U32(kTimeLeft)));
+  LBTimeLeft->SetCaption(TimeLeftText(s.TimeLeft));
 
-  LBCurrentV->SetCaption(Volts(I16(kVoltageNow)));
-  LBStartV->SetCaption(Volts(I16(kVoltageStart)));
-  LBEndV->SetCaption(Volts(I16(kVoltageEnd)));
+  LBCurrentV->SetCaption(Volts(s.VoltageNow));
+  LBStartV->SetCaption(Volts(s.VoltageRunStart));
+  LBEndV->SetCaption(Volts(s.VoltageRunEnd));
 
-  LBFreeDisk->SetCaption(KiloText(I32(kFreeMemory)));
-  LBTotalDisk->SetCaption(KiloText(I32(kTotalMemory)));
+  LBFreeDisk->SetCaption(KiloText(s.FreeMemory));
+  LBTotalDisk->SetCaption(KiloText(s.TotalMemory));
 
-  kvlink::StatusReceived = 0;
+  kvlink::Receive.StatusReceived = 0;
 }
 
 void TForm1::ShowRunStopSwitch(int16_t code) {
-  if (code == monitor::ShownRunStopState) return;
-  monitor::ShownRunStopState = code;
+  if (code == monitor::StatusDisplay.ShownRunStopState) return;
+  monitor::StatusDisplay.ShownRunStopState = code;
   if (code > 0) LBRunStop->SetVisible(true);
   switch (code) {
     case 0:
@@ -269,10 +245,10 @@ void TForm1::ShowRunStopSwitch(int16_t code) {
 }
 
 void TForm1::ShowFlashPanel() {
-  if (monitor::BadFlashCount == monitor::ShownBadFlashCount) return;
-  FlashPanel->SetVisible(monitor::BadFlashCount != 0);
+  if (monitor::StatusDisplay.BadFlashCount == monitor::StatusDisplay.ShownBadFlashCount) return;
+  FlashPanel->SetVisible(monitor::StatusDisplay.BadFlashCount != 0);
   FormResize(nullptr);
-  monitor::ShownBadFlashCount = monitor::BadFlashCount;
+  monitor::StatusDisplay.ShownBadFlashCount = monitor::StatusDisplay.BadFlashCount;
 }
 
 void TForm1::MenuAutoTimeUpdateClick(Control*) {

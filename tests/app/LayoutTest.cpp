@@ -36,7 +36,7 @@ TEST(Layout, LeftColumnStacksTheVisibleElements) {
 TEST(Layout, PagesFillTheRestButNeverShrinkBelowTheirDesignSize) {
   AppHarness h;
   auto& f = h.main();
-  monitor::RawDisplayOn = 1;
+  monitor::RawDisplay.RawDisplayOn = 1;
   f.UserResizeClient(500, 300);
   EXPECT_EQ(f.Tabs->Width(), 641);
   EXPECT_EQ(f.Tabs->Height(), 460);
@@ -44,25 +44,26 @@ TEST(Layout, PagesFillTheRestButNeverShrinkBelowTheirDesignSize) {
   f.UserResizeClient(900, 600);
   EXPECT_EQ(f.Tabs->Width(), 900 - 166 - 8);
   EXPECT_EQ(f.Tabs->Height(), 600 - 16);
-  EXPECT_EQ(monitor::RawDisplayOn, 0) << "a size change of the pages stops the raw display";
-  monitor::RawDisplayOn = 1;
+  EXPECT_EQ(monitor::RawDisplay.RawDisplayOn, 0)
+      << "a size change of the pages stops the raw display";
+  monitor::RawDisplay.RawDisplayOn = 1;
   f.UserResizeClient(1000, 600);
   EXPECT_EQ(f.Tabs->Width(), 1000 - 166 - 8);
-  EXPECT_EQ(monitor::RawDisplayOn, 0);
+  EXPECT_EQ(monitor::RawDisplay.RawDisplayOn, 0);
   // Same size again: the pages keep their size, nothing stops.
-  monitor::RawDisplayOn = 1;
+  monitor::RawDisplay.RawDisplayOn = 1;
   f.FormResize(nullptr);
-  EXPECT_EQ(monitor::RawDisplayOn, 1);
+  EXPECT_EQ(monitor::RawDisplay.RawDisplayOn, 1);
 }
 
 TEST(Layout, ChoosingAPageStopsTheRawDisplayAndTheUploadPageEmptiesTheRunList) {
   AppHarness h;
   auto& f = h.main();
   f.LBProfiles->Add("Run 001");
-  monitor::RawDisplayOn = 1;
+  monitor::RawDisplay.RawDisplayOn = 1;
   f.BTDisplayRaw->SetCaption("Stop Display");
   f.Tabs->UserChoosePage(1);
-  EXPECT_EQ(monitor::RawDisplayOn, 0);
+  EXPECT_EQ(monitor::RawDisplay.RawDisplayOn, 0);
   EXPECT_EQ(f.BTDisplayRaw->Caption(), "Display Data");
   EXPECT_EQ(f.LBProfiles->Count(), 1);
   f.Tabs->UserChoosePage(3);
@@ -74,7 +75,7 @@ TEST(StatsWindow, OwnerLinesAndClosing) {
   AppHarness h;
   auto& stats = static_cast<forms::TStatsForm&>(h.form("TStatsForm"));
   h.main().HostPortStatsClick(nullptr);
-  EXPECT_EQ(monitor::StatsOwner, 0);
+  EXPECT_EQ(monitor::StatsWindow.StatsOwner, 0);
   for (int k = 1; k <= 9; ++k) EXPECT_TRUE(stats.SFLB[k]->Visible()) << k;
   EXPECT_EQ(stats.GetFormStyle(), toolkit::FormStyle::StayOnTop);
 
@@ -89,7 +90,7 @@ TEST(StatsWindow, OwnerLinesAndClosing) {
   // Its own close box only hides it: owner 0 keeps writing.
   stats.UserClose();
   EXPECT_FALSE(stats.Visible());
-  EXPECT_EQ(monitor::StatsOwner, 0);
+  EXPECT_EQ(monitor::StatsWindow.StatsOwner, 0);
   monitor::SetStatsLine(0, 4, "still");
   EXPECT_EQ(stats.SFLB[4]->Caption(), "still");
   h.main().HostPortStats->UserClick();
@@ -98,7 +99,7 @@ TEST(StatsWindow, OwnerLinesAndClosing) {
 
   for (uint32_t lines : {0u, 10u}) {
     monitor::OpenStatsWindow(0, lines, "x");
-    EXPECT_EQ(monitor::StatsOwner, -1);
+    EXPECT_EQ(monitor::StatsWindow.StatsOwner, -1);
     EXPECT_EQ(stats.Caption(), "Closed");
     EXPECT_FALSE(stats.Visible());
     for (int k = 1; k <= 9; ++k) EXPECT_FALSE(stats.SFLB[k]->Visible());
@@ -110,13 +111,13 @@ TEST(StatsWindow, OwnerLinesAndClosing) {
 TEST(Menus, DebugFileAndAnnotation) {
   AppHarness h;
   auto& f = h.main();
-  EXPECT_EQ(monitor::DebugLogOn, 1);
+  EXPECT_EQ(monitor::StatsWindow.DebugLogOn, 1);
   EXPECT_FALSE(f.ToggleDebug->Checked());
   f.ToggleDebug->UserClick();
-  EXPECT_EQ(monitor::DebugLogOn, 0);
+  EXPECT_EQ(monitor::StatsWindow.DebugLogOn, 0);
   EXPECT_FALSE(f.ToggleDebug->Checked());
   f.ToggleDebug->UserClick();
-  EXPECT_EQ(monitor::DebugLogOn, 1);
+  EXPECT_EQ(monitor::StatsWindow.DebugLogOn, 1);
   EXPECT_TRUE(f.ToggleDebug->Checked());
 
   f.MenuAnnotateFile->UserClick();

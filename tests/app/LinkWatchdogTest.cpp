@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include "link/HostClock.h"
 #include "link/LinkStatistics.h"
@@ -22,6 +23,18 @@ class Watchdog : public ::testing::Test {
   forms::TForm1& main() { return h.main(); }
   forms::TStatsForm& stats() { return static_cast<forms::TStatsForm&>(h.form("TStatsForm")); }
   std::string Line(int k) { return stats().SFLB[k]->Caption(); }
+  // Writes the bytes and waits (in real time) until the port has drained them, so
+  // that the next 5 ms tick reads them.
+  void Deliver(const std::vector<uint8_t>& bytes) {
+    auto& port = kvlink::PortSlots[kvlink::kLoggerSlot].port;
+    const size_t before = port.Buffered();
+    pty.Write(bytes);
+    for (int i = 0; i < 500 && port.Buffered() < before + bytes.size(); ++i) {
+      port.Drain();
+      if (port.Buffered() < before + bytes.size()) usleep(1000);
+    }
+    ASSERT_GE(port.Buffered(), before + bytes.size());
+  }
   // Bytes that never form a packet, every 100 ms.
   void FeedNoise() {
     h.between = [this] {
@@ -98,10 +111,10 @@ TEST_F(Watchdog, BytesWithoutPacketsFlagTheFormatAfterFourSeconds) {
 TEST_F(Watchdog, ChoosingThePortAgainRestartsTheCountdowns) {
   main().LoggerPortCB->UserChoose(1);
   h.Run(2000);
-  EXPECT_EQ(kvlink::NoDataTimer, 0);
+  EXPECT_EQ(kvlink::Link.NoDataTimer, 0);
   main().LoggerPortCB->UserChoose(1);
-  EXPECT_EQ(kvlink::NoDataTimer, 2);
-  EXPECT_EQ(kvlink::BadDataTimer, 3);
+  EXPECT_EQ(kvlink::Link.NoDataTimer, 2);
+  EXPECT_EQ(kvlink::Link.BadDataTimer, 3);
   EXPECT_TRUE(kvlink::IsPortOpen(0));
 }
 
@@ -117,7 +130,7 @@ TEST_F(Watchdog, SearchOnASilentPortOnlyShowsTheFirstFormat) {
   EXPECT_EQ(kvlink::PortSlots[0].lineSettings.baud, 19200);
   main().AutoBaudRateDetection->UserClick();
   EXPECT_FALSE(main().AutoBaudRateDetection->Checked());
-  EXPECT_EQ(kvlink::AutoBaudActive, 0);
+  EXPECT_EQ(kvlink::Link.AutoBaudActive, 0);
 }
 
 TEST_F(Watchdog, SearchStepsEverySixSecondsWhileBytesMakeNoPacket) {
@@ -138,7 +151,7 @@ TEST_F(Watchdog, SearchStepsEverySixSecondsWhileBytesMakeNoPacket) {
   pty.Write(testsupport::FixedPacket(2, 12));
   h.Run(100);
   EXPECT_FALSE(main().AutoBaudRateDetection->Checked());
-  EXPECT_EQ(kvlink::AutoBaudActive, 0);
+  EXPECT_EQ(kvlink::Link.AutoBaudActive, 0);
   EXPECT_EQ(main().LoggerSetupCB->Text(), "38400");
 }
 
@@ -147,7 +160,7 @@ TEST_F(Watchdog, SearchWrapsFromSixHundredToTheTop) {
   main().AutoBaudRateDetection->UserClick();
   main().LoggerSetupCB->SetItemIndex(1);
   FeedNoise();
-  kvlink::BadDataTimer = 0;
+  kvlink::Link.BadDataTimer = 0;
   h.Run(1000);
   EXPECT_EQ(main().LoggerSetupCB->Text(), "115200");
 }
@@ -169,9 +182,9 @@ TEST_F(Watchdog, TimersGoOnWhileASearchStepsFailureBoxIsOpen) {
   h.dialogs.whileOpen = [&](const testsupport::RecordedBox&) {
     if (nested) return;
     nested = true;
-    const int64_t before = kvlink::HostUtcSeconds;
+    const int64_t before = kvlink::HostClock.HostUtcSeconds;
     h.Run(10000);  // ten seconds of timer events while the box waits for the operator
-    clockDuringBox = kvlink::HostUtcSeconds - before;
+    clockDuringBox = kvlink::HostClock.HostUtcSeconds - before;
     nested = false;
   };
   h.Run(1000);
@@ -180,6 +193,63 @@ TEST_F(Watchdog, TimersGoOnWhileASearchStepsFailureBoxIsOpen) {
   EXPECT_EQ(clockDuringBox, 10) << "the 5 ms timer ticked during the box";
   EXPECT_EQ(Line(8).substr(0, 15), "No Data Timer: ") << "the per-second steps went on";
   EXPECT_EQ(main().LoggerSetupCB->Text(), "57600");
+}
+
+}  // namespace
+
+namespace {
+
+// The second's largest data length, and the largest of all finished seconds.
+TEST_F(Watchdog, LineFourShowsTheSecondsLargestDataLength) {
+  main().LoggerPortCB->UserChoose(1);
+  h.Run(500);
+  Deliver(testsupport::DataPacket(123));
+  h.Run(500);
+  EXPECT_EQ(Line(4), "Max Bytes/Packet: 123   123");
+  h.Run(1000);
+  EXPECT_EQ(Line(4), "Max Bytes/Packet: 0   123") << "a second without data packets";
+  Deliver(testsupport::DataPacket(50));
+  h.Run(1000);
+  EXPECT_EQ(Line(4), "Max Bytes/Packet: 50   123");
+}
+
+// No byte in three whole seconds: the port is flagged at the third second's step.
+TEST_F(Watchdog, APortThatFallsSilentIsFlaggedThreeSecondsAfterItsLastByte) {
+  main().LoggerPortCB->UserChoose(1);
+  main().HideLoggerPortSetupGroup();
+  h.Run(500);
+  Deliver(testsupport::FixedPacket(3, 132));
+  h.Run(500);  // the second that brought the bytes: the countdown restarts at 2
+  EXPECT_EQ(Line(8), "No Data Timer: 002");
+  h.Run(2000);
+  EXPECT_EQ(Line(8), "No Data Timer: 000");
+  EXPECT_EQ(main().LoggerPortCB->GetColor(), Color::clWindow);
+  EXPECT_FALSE(main().LoggerPortGB->Visible());
+  h.Run(1000);
+  EXPECT_EQ(main().LoggerPortCB->GetColor(), Color::clRed);
+  EXPECT_EQ(main().PLoggerPort->GetColor(), Color::clRed);
+  EXPECT_TRUE(main().LoggerPortGB->Visible());
+  EXPECT_EQ(main().LoggerSetupCB->GetColor(), Color::clWindow) << "silence is no format fault";
+}
+
+// Bytes but no packet in four whole seconds: the format is flagged at the fourth.
+TEST_F(Watchdog, NoiseAfterAPacketFlagsTheFormatFourSecondsAfterTheLastPacket) {
+  main().LoggerPortCB->UserChoose(1);
+  h.Run(500);
+  Deliver(testsupport::FixedPacket(2, 12));
+  h.between = [this] {
+    if (h.clock.UtcMilliseconds() % 100 == 0) Deliver(std::vector<uint8_t>(20, 0x55));
+  };
+  h.Run(500);  // the second that brought the packet
+  EXPECT_EQ(Line(9), "Bad Data Timer: 003");
+  h.Run(3000);
+  EXPECT_EQ(Line(9), "Bad Data Timer: 000");
+  EXPECT_EQ(main().LoggerSetupCB->GetColor(), Color::clWindow);
+  h.Run(1000);
+  EXPECT_EQ(main().LoggerSetupCB->GetColor(), Color::clRed);
+  EXPECT_EQ(main().PLoggerPort->GetColor(), Color::clRed);
+  EXPECT_EQ(main().LoggerPortCB->GetColor(), Color::clWindow) << "the bytes kept coming";
+  h.between = nullptr;
 }
 
 }  // namespace

@@ -114,11 +114,11 @@ TEST(Startup, ApplicationCanStartAgainWithFreshState) {
     h.main().LoggerPortCB->UserChoose(1);
     pty.Write(testsupport::FixedPacket(3, 132));
     h.Run(100);
-    EXPECT_EQ(kvlink::LinkStatistics.PacketCount, 1u);
+    EXPECT_EQ(kvlink::Link.LinkStatistics.PacketCount, 1u);
   }
   AppHarness h;
-  EXPECT_EQ(kvlink::LinkStatistics.PacketCount, 0u);
-  EXPECT_EQ(monitor::StatsOwner, -1);
+  EXPECT_EQ(kvlink::Link.LinkStatistics.PacketCount, 0u);
+  EXPECT_EQ(monitor::StatsWindow.StatsOwner, -1);
   EXPECT_FALSE(kvlink::IsPortOpen(0));
 }
 

@@ -152,7 +152,7 @@ TEST_F(LoggerLink, FirmwareWarningAndBadFlashPanel) {
   EXPECT_FALSE(main().FlashPanel->Visible());
   sim.SendReply(4);
   ASSERT_TRUE(RunUntil([&] { return main().FlashPanel->Visible(); }, 2000));
-  EXPECT_EQ(monitor::BadFlashCount, 4);
+  EXPECT_EQ(monitor::StatusDisplay.BadFlashCount, 4);
   sim.SendReply(0);
   EXPECT_TRUE(RunUntil([&] { return !main().FlashPanel->Visible(); }, 2000));
 }
@@ -180,7 +180,7 @@ TEST_F(LoggerLink, NoiseAndSplitPacketsStillGetThrough) {
   sim.SetFaults(f);
   Choose(1, 6);
   h.Run(5000);
-  EXPECT_GE(kvlink::LinkStatistics.PacketCount, 4u);
+  EXPECT_GE(kvlink::Link.LinkStatistics.PacketCount, 4u);
   EXPECT_EQ(main().LBOperation->Caption(), "Standby");
   EXPECT_EQ(main().LoggerSetupCB->GetColor(), Color::clWindow);
 }
@@ -191,24 +191,24 @@ TEST_F(LoggerLink, BadChecksumsLookLikeAWrongFormat) {
   sim.SetFaults(f);
   Choose(1, 6);
   h.Run(5000);
-  EXPECT_EQ(kvlink::LinkStatistics.PacketCount, 0u);
+  EXPECT_EQ(kvlink::Link.LinkStatistics.PacketCount, 0u);
   EXPECT_EQ(main().LoggerSetupCB->GetColor(), Color::clRed);
 }
 
 TEST_F(LoggerLink, AHangUpReadsAsSilenceAndThePortOpensAgainOnceBack) {
   Choose(1, 6);
   h.Run(2000);
-  const uint32_t before = kvlink::LinkStatistics.PacketCount;
+  const uint32_t before = kvlink::Link.LinkStatistics.PacketCount;
   ASSERT_GE(before, 1u);
   sim.HangUp();
   h.Run(4000);
-  EXPECT_EQ(kvlink::LinkStatistics.PacketCount, before);
+  EXPECT_EQ(kvlink::Link.LinkStatistics.PacketCount, before);
   EXPECT_TRUE(kvlink::IsPortOpen(0)) << "the slot stays as the program sees it";
   EXPECT_EQ(main().LoggerPortCB->GetColor(), Color::clRed);
   sim.ComeBack();
   testsupport::ComMapping again(1, sim.SlavePath());
   main().LoggerPortCB->UserChoose(1);
-  EXPECT_TRUE(RunUntil([&] { return kvlink::LinkStatistics.PacketCount > before; }, 2000));
+  EXPECT_TRUE(RunUntil([&] { return kvlink::Link.LinkStatistics.PacketCount > before; }, 2000));
   EXPECT_TRUE(h.dialogs.boxes.empty());
 }
 
@@ -223,8 +223,8 @@ TEST_F(LoggerLinkAt19200, GarbageAtAWrongBaudIsFlagged) {
   Choose(1, 6);
   main().HideLoggerPortSetupGroup();
   h.Run(5000);
-  EXPECT_GT(kvlink::LinkStatistics.TotalInputBytes, 0u);
-  EXPECT_EQ(kvlink::LinkStatistics.PacketCount, 0u);
+  EXPECT_GT(kvlink::Link.LinkStatistics.TotalInputBytes, 0u);
+  EXPECT_EQ(kvlink::Link.LinkStatistics.PacketCount, 0u);
   EXPECT_EQ(main().LoggerSetupCB->GetColor(), Color::clRed);
   EXPECT_EQ(main().PLoggerPort->GetColor(), Color::clRed);
   EXPECT_TRUE(main().LoggerPortGB->Visible());
@@ -244,7 +244,7 @@ TEST_F(LoggerLinkAt19200, TheSearchFindsTheLoggersBaud) {
   EXPECT_EQ(tried, (std::vector<std::string>{"115200", "57600", "38400", "19200"}));
   EXPECT_EQ(main().LoggerSetupCB->Text(), "19200");
   EXPECT_EQ(kvlink::PortSlots[0].lineSettings.baud, 19200);
-  EXPECT_EQ(kvlink::AutoBaudActive, 0);
+  EXPECT_EQ(kvlink::Link.AutoBaudActive, 0);
   h.Run(3000);
   EXPECT_EQ(main().LoggerSetupCB->GetColor(), Color::clWindow);
   EXPECT_EQ(main().LBOperation->Caption(), "Standby");

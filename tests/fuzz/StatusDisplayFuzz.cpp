@@ -1,10 +1,12 @@
-// Any status record body, shown in the main window: texts or fallbacks, never a crash.
+// Any bytes through the status record's decode, and any record body shown in the main
+// window: texts or fallbacks, never a crash.
 #include <cstdlib>
 #include <cstring>
 
 #include "app/Application.h"
 #include "forms/Forms.h"
 #include "link/ReceiveStep.h"
+#include "monitor/StatusRecord.h"
 #include "platform/Clock.h"
 
 namespace {
@@ -23,7 +25,11 @@ bool Started() {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   Started();
-  auto& status = kvlink::LoggerStatus;
+  // The decode takes exactly one record: any other length is refused, not read.
+  const auto whole = monitor::DecodeStatusRecord({data, size});
+  if (whole.has_value() != (size == monitor::status::kRecordLength)) abort();
+
+  auto& status = kvlink::Receive.LoggerStatus;
   status.fill(0);
   std::memcpy(status.data(), data, std::min(size, status.size()));
   if (size > status.size()) {
@@ -32,7 +38,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     std::memcpy(&t, data + status.size(), std::min<size_t>(8, size - status.size()));
     gClock.Set(t % (int64_t{1} << 46));
   }
-  kvlink::StatusReceived = 1;
+  kvlink::Receive.StatusReceived = 1;
   forms::Form1->ShowLoggerStatus();
   forms::Form1->ShowFlashPanel();
   return 0;

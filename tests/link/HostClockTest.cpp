@@ -28,7 +28,7 @@ TEST_F(HostClockTest, BrokenDownLocalTime) {
   Zone("UTC");
   clock.Set(1175781789000);  // 2007-04-05 14:03:09
   EXPECT_TRUE(kvlink::UpdateHostClockValues());
-  const auto& t = kvlink::HostDateTime;
+  const auto& t = kvlink::HostClock.HostDateTime;
   EXPECT_EQ(t.month, 4);
   EXPECT_EQ(t.day, 5);
   EXPECT_EQ(t.year, 7);
@@ -39,11 +39,11 @@ TEST_F(HostClockTest, BrokenDownLocalTime) {
 
   clock.Set(946684800000);  // 2000-01-01
   kvlink::UpdateHostClockValues();
-  EXPECT_EQ(kvlink::HostDateTime.year, 0);
+  EXPECT_EQ(kvlink::HostClock.HostDateTime.year, 0);
   clock.Set(946684799000);  // 1999-12-31 23:59:59
   kvlink::UpdateHostClockValues();
-  EXPECT_EQ(kvlink::HostDateTime.year, 99);
-  EXPECT_EQ(kvlink::HostDateTime.dayOfYear, 365);
+  EXPECT_EQ(kvlink::HostClock.HostDateTime.year, 99);
+  EXPECT_EQ(kvlink::HostClock.HostDateTime.dayOfYear, 365);
 }
 
 TEST_F(HostClockTest, TicksWithinOneSecondRefreshOnlyTheSeconds) {
@@ -56,7 +56,7 @@ TEST_F(HostClockTest, TicksWithinOneSecondRefreshOnlyTheSeconds) {
   }
   clock.Advance(300);
   EXPECT_TRUE(kvlink::UpdateHostClockValues());
-  EXPECT_EQ(kvlink::HostDateTime.second, 10);
+  EXPECT_EQ(kvlink::HostClock.HostDateTime.second, 10);
 }
 
 TEST_F(HostClockTest, LocalSecondsFollowTheZoneAndDaylightTime) {
@@ -77,8 +77,8 @@ TEST_F(HostClockTest, LocalSecondsFollowTheZoneAndDaylightTime) {
     Zone(c.tz);
     clock.Set(c.utc * 1000);
     kvlink::UpdateHostClockValues();
-    EXPECT_EQ(kvlink::HostLocalSeconds, c.utc + c.offset) << c.tz;
-    EXPECT_EQ(kvlink::HostDstFlag, c.dst) << c.tz;
+    EXPECT_EQ(kvlink::HostClock.HostLocalSeconds, c.utc + c.offset) << c.tz;
+    EXPECT_EQ(kvlink::HostClock.HostDstFlag, c.dst) << c.tz;
   }
 }
 

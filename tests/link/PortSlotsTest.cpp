@@ -125,7 +125,7 @@ TEST(WarningBox, BeepsAndShowsAtMostTenAtOnce) {
   EXPECT_EQ(dialogs.boxes[0].text, "text");
   EXPECT_EQ(dialogs.boxes[9].depth, 10);
   EXPECT_EQ(dialogs.beeps[0], toolkit::BeepKind::Exclamation);
-  EXPECT_EQ(kvlink::WarningDepth(), 0);
+  EXPECT_EQ(kvlink::Warnings.WarningDepth, 0);
 }
 
 TEST(WarningBox, DepthIsReleasedWhenTheBoxThrows) {
@@ -133,7 +133,7 @@ TEST(WarningBox, DepthIsReleasedWhenTheBoxThrows) {
   kvlink::ResetWarnings();
   dialogs.whileOpen = [](const testsupport::RecordedBox&) { throw std::runtime_error("gone"); };
   EXPECT_THROW(kvlink::ShowWarning("c", "t"), std::runtime_error);
-  EXPECT_EQ(kvlink::WarningDepth(), 0);
+  EXPECT_EQ(kvlink::Warnings.WarningDepth, 0);
 }
 
 }  // namespace

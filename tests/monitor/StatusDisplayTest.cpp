@@ -25,23 +25,23 @@ class StatusDisplay : public ::testing::Test {
   }
   // A plausible record: version 7.09, the logger's clock on the host's.
   void Reset() {
-    kvlink::LoggerStatus.fill(0);
-    kvlink::LoggerStatus[0] = kvlink::LoggerStatus[1] = 3;
+    kvlink::Receive.LoggerStatus.fill(0);
+    kvlink::Receive.LoggerStatus[0] = kvlink::Receive.LoggerStatus[1] = 3;
     I16(st::kState, 9);
     I16(st::kLoggerId, 1);
     I16(st::kMeterType, 2);
     U32(st::kFirmwareWord, (7u << 28) | (9u << 20));
-    I32(st::kLoggerClock, static_cast<int32_t>(kvlink::HostLocalSeconds));
+    I32(st::kLoggerClock, static_cast<int32_t>(kvlink::HostClock.HostLocalSeconds));
   }
   void I16(int at, int16_t v) {
-    kvlink::PutU16LE(&kvlink::LoggerStatus[at], static_cast<uint16_t>(v));
+    kvlink::PutU16LE(&kvlink::Receive.LoggerStatus[at], static_cast<uint16_t>(v));
   }
   void I32(int at, int32_t v) {
-    kvlink::PutU32LE(&kvlink::LoggerStatus[at], static_cast<uint32_t>(v));
+    kvlink::PutU32LE(&kvlink::Receive.LoggerStatus[at], static_cast<uint32_t>(v));
   }
-  void U32(int at, uint32_t v) { kvlink::PutU32LE(&kvlink::LoggerStatus[at], v); }
+  void U32(int at, uint32_t v) { kvlink::PutU32LE(&kvlink::Receive.LoggerStatus[at], v); }
   void Show() {
-    kvlink::StatusReceived = 1;
+    kvlink::Receive.StatusReceived = 1;
     main().ShowLoggerStatus();
   }
   forms::TForm1& main() { return h.main(); }
@@ -55,13 +55,13 @@ TEST_F(StatusDisplay, FirstStatusExpandsTheGroup) {
   EXPECT_EQ(main().LoggerStatusGB->Height(), 280);
   EXPECT_EQ(main().LoggerStatusGB->GetColor(), toolkit::Color::clBtnFace);
   EXPECT_TRUE(main().LBDandT->Visible());
-  EXPECT_EQ(kvlink::StatusReceived, 0);
+  EXPECT_EQ(kvlink::Receive.StatusReceived, 0);
   EXPECT_EQ(Text(main().LBOperation), "Standby");
   EXPECT_EQ(Text(main().LBDandT), "04/05/07   14:03:09");
   EXPECT_EQ(main().LBDrift->Visible(), false);
-  EXPECT_EQ(monitor::CurrentLoggerState, 9);
-  EXPECT_EQ(monitor::LoggerMeterType, 2);
-  EXPECT_EQ(monitor::LoggerShortName, "HX-3");
+  EXPECT_EQ(monitor::StatusDisplay.CurrentLoggerState, 9);
+  EXPECT_EQ(monitor::StatusDisplay.LoggerMeterType, 2);
+  EXPECT_EQ(monitor::StatusDisplay.LoggerShortName, "HX-3");
   EXPECT_EQ(Text(main().BTClearMemory), "Clear HX-3 Memory");
   EXPECT_EQ(Text(main().BTGetDirectory), "Get HX-3 Directory");
   auto& sleep = static_cast<forms::TSleepForm&>(h.form("TSleepForm"));
@@ -204,8 +204,8 @@ TEST_F(StatusDisplay, MeterTypeOutsideTheTableKeepsTheTexts) {
   I16(st::kMeterType, 9);
   Show();
   EXPECT_EQ(Text(main().BTGetDirectory), "Get Vestro Directory");
-  EXPECT_EQ(monitor::LoggerShortName, "Vestro");
-  EXPECT_EQ(monitor::LoggerMeterType, 9);
+  EXPECT_EQ(monitor::StatusDisplay.LoggerShortName, "Vestro");
+  EXPECT_EQ(monitor::StatusDisplay.LoggerMeterType, 9);
 }
 
 TEST_F(StatusDisplay, LoggerTimeTurnsYellowWhenStatusesStop) {
@@ -266,7 +266,7 @@ class ClockSync : public StatusDisplay {
     return out;
   }
   void LoggerAhead(int64_t seconds) {
-    I32(st::kLoggerClock, static_cast<int32_t>(kvlink::HostLocalSeconds + seconds));
+    I32(st::kLoggerClock, static_cast<int32_t>(kvlink::HostClock.HostLocalSeconds + seconds));
   }
 
   testsupport::Pty pty;
@@ -295,7 +295,7 @@ TEST_F(ClockSync, DriftAroundFiveSeconds) {
     auto sent = ClockCommands();
     ASSERT_EQ(sent.size(), c.sends ? 1u : 0u) << c.ahead;
     if (c.sends) {
-      EXPECT_EQ(sent[0], static_cast<int32_t>(kvlink::HostLocalSeconds));
+      EXPECT_EQ(sent[0], static_cast<int32_t>(kvlink::HostClock.HostLocalSeconds));
     }
   }
 }
@@ -333,8 +333,8 @@ class ClockSyncInSummer : public ClockSync {
 
 TEST_F(ClockSyncInSummer, LoggerKeepsLocalWallClockTime) {
   // April 2007 in New York is daylight time: UTC-4.
-  ASSERT_EQ(kvlink::HostDstFlag, 1);
-  EXPECT_EQ(kvlink::HostLocalSeconds, kUtc - 4 * 3600);
+  ASSERT_EQ(kvlink::HostClock.HostDstFlag, 1);
+  EXPECT_EQ(kvlink::HostClock.HostLocalSeconds, kUtc - 4 * 3600);
   LoggerAhead(0);
   Show();
   EXPECT_EQ(Text(main().LBDandT), "04/05/07   10:03:09");

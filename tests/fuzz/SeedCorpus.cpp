@@ -1,0 +1,95 @@
+// Writes the seed corpus of one fuzz target into a folder: one valid packet of every
+// type, in the target's input format.
+//   kvhost-fuzz-seeds fuzz_receive_step|fuzz_status_display <folder>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "sim/SimEncoder.h"
+#include "support/Packets.h"
+
+namespace {
+
+using Bytes = std::vector<uint8_t>;
+
+struct Seed {
+  const char* name;
+  int type;
+  Bytes packet;
+};
+
+Bytes Framed(size_t length, uint8_t type, size_t contentFrom) {
+  Bytes p(length, 0);
+  for (size_t i = contentFrom; i + 2 < length; ++i) p[i] = static_cast<uint8_t>(i * 7 + type);
+  sim::FramePacket(p, type);
+  return p;
+}
+
+std::vector<Seed> Packets() {
+  sim::StatusFields status;
+  status.state = 6;
+  status.runNumber = 7;
+  status.loggerClock = 1175781789;
+  status.timeLeft = 3599;
+  status.meterType = 2;
+  status.loggerId = 1;
+  status.serialMask = 0x0203;
+  status.analogMask = 0x0005;
+  status.voltageNow = 12345;
+  status.runStopSwitch = 2;
+  status.fileSizes[1] = 2048;
+  status.freeMemory = 1 << 20;
+  status.totalMemory = 4 << 20;
+  status.firmwareWord = sim::FirmwareWord(7, 9, 12, 31, 7);
+  return {
+      {"status", 3, sim::EncodeStatus(status)}, {"setup", 1, Framed(192, 1, 2)},
+      {"reply", 2, sim::EncodeReply(3)},        {"data", 8, testsupport::DataPacket(40, 0x30)},
+      {"upload-block", 4, Framed(1036, 4, 2)},  {"directory-entry", 5, Framed(64, 5, 2)},
+      {"hardware", 7, Framed(58, 7, 2)},        {"calibration", 6, Framed(44, 6, 2)},
+  };
+}
+
+bool WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary);
+  out.write(reinterpret_cast<const char*>(bytes.data()),
+            static_cast<std::streamsize>(bytes.size()));
+  return static_cast<bool>(out);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::fprintf(stderr, "usage: %s fuzz_receive_step|fuzz_status_display <folder>\n", argv[0]);
+    return 2;
+  }
+  const std::string target = argv[1];
+  const std::filesystem::path folder = argv[2];
+  std::filesystem::create_directories(folder);
+  for (const Seed& s : Packets()) {
+    const std::string name = s.name;
+    bool ok = true;
+    if (target == "fuzz_receive_step") {
+      // As it comes, scanned directly in pieces of 64; and rebuilt through the port
+      // in pieces of 12, with noise before it.
+      Bytes raw{3 << 2};
+      raw.insert(raw.end(), s.packet.begin(), s.packet.end());
+      Bytes built{0x01 | 0x22 | (2 << 2),          0x80 | 5, 0x55, 0x01, 0x01, 0x08, 0x08,
+                  static_cast<uint8_t>(s.type - 1)};
+      built.insert(built.end(), s.packet.begin(), s.packet.end());
+      ok = WriteFile(folder / (name + "-raw"), raw) && WriteFile(folder / (name + "-built"), built);
+    } else if (target == "fuzz_status_display") {
+      ok = WriteFile(folder / name, s.packet);
+    } else {
+      std::fprintf(stderr, "no seeds for %s\n", target.c_str());
+      return 2;
+    }
+    if (!ok) {
+      std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
