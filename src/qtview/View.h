@@ -10,7 +10,6 @@
 
 #include "toolkit/Toolkit.h"
 
-class QMenu;
 class QObject;
 class QWidget;
 
@@ -47,23 +46,15 @@ class View : public toolkit::View {
   // into Qt's event loop.
   void Guarded(const std::function<void()>& body);
 
- private:
+  // For the kind views (qtview/kinds/): the object of `control`, built (with its parents)
+  // when not built yet; nullptr when it cannot be shown (yet).
   QObject* Ensure(toolkit::Control& control);
-  QObject* Create(toolkit::Control& control);
+  // The widget that children of `parent` are laid out in.
   QWidget* ContainerFor(toolkit::Control* parent);
-  QMenu* SubmenuOf(toolkit::MenuItem& item);
-  QObject* CreateWidget(toolkit::Control& control, QWidget* parent);
-  QObject* CreateMenuBar(toolkit::MainMenu& menu);
-  QObject* CreateMenuItem(toolkit::MenuItem& item);
-  QObject* CreatePage(toolkit::TabSheet& page);
-  QObject* CreateTimer(toolkit::Timer& timer);
-
+  // Reads the control into its object, under a QSignalBlocker.
   void Refresh(toolkit::Control& control);
-  void RefreshForm(toolkit::Form& form, FormWindow& window);
-  void RefreshWidget(toolkit::Control& control, QWidget& widget);
-  void RefreshPageControl(toolkit::PageControl& pages);
-  void RefreshMenuItem(toolkit::MenuItem& item, QObject& action);
-  void RefreshTimer(toolkit::Timer& timer, QObject& qtimer);
+
+ private:
   void SyncVisibility(toolkit::Form& form, FormWindow& window);
   void Place(toolkit::Form& form, FormWindow& window);
   // Deletes a window or timer; later when inside one of its own events.
