@@ -1,7 +1,9 @@
 // A drop-down list (not editable): a person's choice, also of the same item again, is
 // the control's UserChoose.
+#include <QApplication>
 #include <QComboBox>
 
+#include "qtview/Colors.h"
 #include "qtview/Kinds.h"
 #include "qtview/View.h"
 #include "qtview/kinds/Common.h"
@@ -33,6 +35,11 @@ void Refresh(View&, toolkit::Control& control, QObject& object) {
   if (combo.currentIndex() != box.ItemIndex()) combo.setCurrentIndex(box.ItemIndex());
   ApplyFont(combo, box);
   ApplyColors(combo, box, QPalette::Base, false);
+  // The "Windows" style draws a drop-down list like a button: a colour of its own goes to
+  // the button role too; at its default it keeps the style's face.
+  const bool own = box.GetColor() != toolkit::Color::clWindow;
+  PaintRole(combo, QPalette::Button,
+            own ? ToQColor(box.GetColor()) : QApplication::palette().color(QPalette::Button));
   Place(combo, box);
 }
 

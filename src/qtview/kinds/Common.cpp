@@ -37,6 +37,17 @@ void ApplyColors(QWidget& widget, const toolkit::Control& control, QPalette::Col
   if (widget.autoFillBackground() != fill) widget.setAutoFillBackground(fill);
 }
 
+void PaintRole(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
+  QPalette palette = widget.palette();
+  bool dirty = false;
+  for (auto group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled}) {
+    if (palette.color(group, role) == color) continue;
+    palette.setColor(group, role, color);
+    dirty = true;
+  }
+  if (dirty) widget.setPalette(palette);
+}
+
 void ApplyFont(QWidget& widget, const toolkit::Control& control) {
   QFont font = widget.font();
   if (font.bold() == control.FontBold()) return;

@@ -30,6 +30,8 @@ bool SameItems(const W& widget, const std::vector<std::string>& items) {
 // the background is filled or not; the font colour goes to every text role.
 void ApplyColors(QWidget& widget, const toolkit::Control& control, QPalette::ColorRole back,
                  bool fill);
+// Sets `role` to `color` in every colour group.
+void PaintRole(QWidget& widget, QPalette::ColorRole role, const QColor& color);
 void ApplyFont(QWidget& widget, const toolkit::Control& control);
 
 QRect Bounds(const toolkit::Control& control);

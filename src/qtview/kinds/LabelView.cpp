@@ -60,7 +60,10 @@ void Refresh(View&, toolkit::Control& control, QObject& object) {
   widget.setText(text);
   widget.setAlignment(LabelAlignment(label.GetAlignment()));
   ApplyFont(widget, label);
-  ApplyColors(widget, label, QPalette::Window, !label.Transparent());
+  // A label at its default colour lets its parent show through (a label on a yellow
+  // group box is yellow); a colour the program gave it is painted.
+  const bool own = label.GetColor() != toolkit::Color::clBtnFace;
+  ApplyColors(widget, label, QPalette::Window, own || !label.Transparent());
   Place(widget, label, LabelGeometry(label, widget));
 }
 
