@@ -1,8 +1,6 @@
 // The colours the program sets on the main window, where a person sees them: the window
 // is rendered as the render tool renders it and the pixels inside each control are read.
-#include <QDir>
 #include <QImage>
-#include <QTemporaryDir>
 #include <QWidget>
 
 #include "QtViewHelpers.h"
@@ -16,20 +14,8 @@ namespace {
 
 using namespace toolkit;
 
-class ColorTest : public QtViewTest {
+class ColorTest : public AppUnderViewTest {
  protected:
-  void SetUp() override {
-    QtViewTest::SetUp();
-    ASSERT_TRUE(folder_.isValid());
-    oldFolder_ = QDir::currentPath();
-    QDir::setCurrent(folder_.path());
-  }
-  void TearDown() override {
-    app::StopApplication();
-    QDir::setCurrent(oldFolder_);
-    QtViewTest::TearDown();
-  }
-
   // The share of the pixels inside `control` (a frame and a combo box's arrow left
   // out) that are `color`, in a picture of its window.
   double Share(const Control& control, Color color) {
@@ -47,10 +33,6 @@ class ColorTest : public QtViewTest {
         if ((picture.pixel(x, y) & 0xFFFFFF) == (want & 0xFFFFFF)) ++hits;
     return inside.isEmpty() ? -1 : static_cast<double>(hits) / (inside.width() * inside.height());
   }
-
- private:
-  QTemporaryDir folder_;
-  QString oldFolder_;
 };
 
 struct Paint {

@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -61,6 +62,18 @@ class QtViewTest : public ::testing::Test {
 
  private:
   std::unique_ptr<qtview::Session> session_;
+};
+
+// The whole application under the view, in a folder of its own (its files go there);
+// stopped after each test.
+class AppUnderViewTest : public QtViewTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+ private:
+  QTemporaryDir folder_;
+  QString oldFolder_;
 };
 
 }  // namespace qtviewtest
