@@ -8,6 +8,7 @@
 #include <functional>
 #include <unordered_map>
 
+#include "qtview/TimerDelivery.h"
 #include "toolkit/Toolkit.h"
 
 class QObject;
@@ -45,6 +46,8 @@ class View : public toolkit::View {
   // Runs view code for a Qt event: an exception is shown and stops here, never crossing
   // into Qt's event loop.
   void Guarded(const std::function<void()>& body);
+  // The timers' events, and their delivery again during a box.
+  TimerDelivery& Timers() { return timers_; }
 
   // For the kind views (qtview/kinds/): the object of `control`, built (with its parents)
   // when not built yet; nullptr when it cannot be shown (yet).
@@ -61,7 +64,8 @@ class View : public toolkit::View {
   void Dispose(QObject* object);
 
   std::unordered_map<const toolkit::Control*, QPointer<QObject>> objects_;
-  int inEvent_ = 0;  // depth of Qt events being handled through Guarded
+  int inEvent_ = 0;
+  TimerDelivery timers_{*this};  // depth of Qt events being handled through Guarded
 };
 
 }  // namespace qtview

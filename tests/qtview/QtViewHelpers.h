@@ -26,6 +26,12 @@ void RunFor(int ms);
 // passed; true when it ended by itself.
 bool ExecEnds(int timeoutMs);
 
+// At most one event per interval over `ms`, with a little slack at the ends: a timer
+// whose event is delivered twice per interval goes over it.
+inline bool AtMostOncePerInterval(int ticks, qint64 ms, int interval) {
+  return ticks <= ms / interval + 2;
+}
+
 struct SeenBox {
   QString title;
   QString text;

@@ -1,4 +1,5 @@
-// A timer: one precise QTimer, with no Qt parent (the view deletes it).
+// A timer: one precise QTimer, with no Qt parent (the view deletes it). Its events go
+// through the view's TimerDelivery.
 #include <QTimer>
 #include <algorithm>
 
@@ -13,16 +14,9 @@ QObject* Create(View& view, toolkit::Control& control) {
   auto* qtimer = new QTimer;
   qtimer->setTimerType(Qt::PreciseTimer);
   auto* t = static_cast<toolkit::Timer*>(&control);
-  // Queued: a plain connection is not delivered again while its slot runs, and the
-  // program relies on a timer ticking again while a box its own handler opened is open.
-  QObject::connect(
-      qtimer, &QTimer::timeout, qtimer,
-      [&view, t, qtimer] {
-        view.Person(t, qtimer, [t] {
-          if (t->Enabled()) t->Tick();
-        });
-      },
-      Qt::QueuedConnection);
+  // Direct: a box that the handler opens delivers the timer's events again itself.
+  QObject::connect(qtimer, &QTimer::timeout, qtimer,
+                   [&view, t, qtimer] { view.Timers().Deliver(t, qtimer, qtimer); });
   return qtimer;
 }
 
