@@ -9,6 +9,9 @@
 namespace qtview {
 
 void TimerDelivery::Deliver(toolkit::Timer* timer, QObject* shownBy, QTimer* source) {
+  // A handler that restarted its own QTimer (a new interval) and then opened a box: Qt
+  // delivers the restarted QTimer in the box's loop, and the box delivers it already.
+  if (source == shownBy && RedeliveredFurtherOut(timer)) return;
   view_.Person(timer, shownBy, [&] {
     // A timer with no interval does not run, as in the original library.
     if (!timer->Enabled() || timer->Interval() <= 0) return;

@@ -217,6 +217,31 @@ TEST_F(EventLoopTest, ATimerWhoseHandlerOpenedABoxTicksAtItsRateDuringTheBox) {
       << otherInSecond << " in " << secondMs;
 }
 
+TEST_F(EventLoopTest, AHandlerThatGivesItsTimerANewIntervalAndOpensABoxTicksOncePerInterval) {
+  // A new interval restarts the timer's QTimer, which Qt then delivers in the box's loop.
+  Form form("TTimers");
+  auto* timer = form.Add<Timer>(nullptr, "SlowDownTimer");
+  int inBox = 0;
+  qint64 ms = 0;
+  bool open = false, opened = false;
+  timer->OnTimer = [&](Control*) {
+    if (open) ++inBox;
+    if (opened) return;
+    opened = open = true;
+    timer->SetInterval(12);
+    QElapsedTimer clock;
+    clock.start();
+    MessageBox("Slower", "Test", Buttons::OK, Icon::Information);
+    ms = clock.elapsed();
+    open = false;
+  };
+  BoxAnswerer answerer(QMessageBox::Ok, 300);
+  timer->SetInterval(10);
+  ASSERT_TRUE(RunUntil([&] { return ms > 0; }, 8000));
+  EXPECT_GT(inBox, 5);
+  EXPECT_TRUE(AtMostOncePerInterval(inBox, ms, 12)) << inBox << " in " << ms;
+}
+
 TEST_F(EventLoopTest, AHandlerThatFailedLeavesItsTimerDeliveredOnceDuringALaterBox) {
   // The failure's box is shown from inside the timer's event; afterwards a box that no
   // timer opened gives the timer no second delivery.
