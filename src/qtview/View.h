@@ -64,8 +64,8 @@ class View : public toolkit::View {
   void Dispose(QObject* object);
 
   std::unordered_map<const toolkit::Control*, QPointer<QObject>> objects_;
-  int inEvent_ = 0;
-  TimerDelivery timers_{*this};  // depth of Qt events being handled through Guarded
+  int inEvent_ = 0;  // depth of Qt events being handled through Guarded
+  TimerDelivery timers_{*this};
 };
 
 }  // namespace qtview
