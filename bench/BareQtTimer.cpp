@@ -1,6 +1,7 @@
 // The baseline of the idle cost: a Qt program with one small window and one precise
-// 5 ms timer that does nothing, for SECONDS seconds. --queued connects the timer as the
-// view connects the program's timers (queued), to show what that part costs.
+// 5 ms timer that does nothing, for SECONDS seconds; connected directly, as the view
+// connects the program's timers. --queued connects it queued, as the view once did (so
+// that a timer ticked again inside a box), to show what that costs.
 //   bench_bare_qt_timer SECONDS [--queued]
 #include <QApplication>
 #include <QLabel>

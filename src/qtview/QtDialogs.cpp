@@ -98,7 +98,10 @@ toolkit::Answer QtDialogs::MessageBox(const std::string& text, const std::string
     shown.emplace_back(box.addButton(standard), answer);
   // The first button is the default one, as on the original platform.
   box.setDefaultButton(shown.front().first);
-  box.exec();
+  {
+    TimerDelivery::DuringBox during(view_.Timers());
+    box.exec();
+  }
   for (const auto& [button, answer] : shown)
     if (box.clickedButton() == button) return answer;
   // Closed without a button (the program ending): the box's way out, its last button.
@@ -129,7 +132,12 @@ std::optional<std::string> QtDialogs::ChooseFile(const toolkit::FileDialogReques
   if (!request.initialDir.empty())
     dialog.setDirectory(QFile::decodeName(request.initialDir.c_str()));
   if (!request.fileName.empty()) dialog.selectFile(QFile::decodeName(request.fileName.c_str()));
-  if (dialog.exec() != QDialog::Accepted) return std::nullopt;
+  int result = QDialog::Rejected;
+  {
+    TimerDelivery::DuringBox during(view_.Timers());
+    result = dialog.exec();
+  }
+  if (result != QDialog::Accepted) return std::nullopt;
   const QStringList chosen = dialog.selectedFiles();
   if (chosen.isEmpty()) return std::nullopt;
   return QFile::encodeName(chosen.front()).toStdString();

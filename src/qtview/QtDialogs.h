@@ -1,6 +1,7 @@
 // The dialogs service on Qt's own widgets: QMessageBox, QApplication::beep and a
 // QFileDialog that is never the desktop's native one. Each box runs its own loop, in
-// which the queued timers and the port watches keep running.
+// which the timers and the port watches keep running; the timers whose handler opened
+// the box are delivered again by the box (TimerDelivery).
 #pragma once
 
 #include <QStringList>

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "qtview/FormWindow.h"
+#include "qtview/Kinds.h"
 
 namespace qtview {
 namespace {
@@ -17,18 +18,19 @@ bool Adopted(const toolkit::Control& c) {
   return c.OwnerForm() && c.OwnerForm()->Find(c.Name()) == &c;
 }
 
+// Windows and timers have no Qt parent: they go with the view, or with their control.
+// Everything else is inside a window.
+bool OwnedByView(const QObject* object) {
+  auto* widget = qobject_cast<const QWidget*>(object);
+  return (widget && widget->isWindow()) || qobject_cast<const QTimer*>(object);
+}
+
 }  // namespace
 
 View::~View() {
-  // Windows and timers have no Qt parent: they go with the view. Everything else is
-  // inside a window.
   std::vector<QPointer<QObject>> owned;
-  for (auto& [control, object] : objects_) {
-    if (!object) continue;
-    auto* widget = qobject_cast<QWidget*>(object.data());
-    if ((widget && widget->isWindow()) || qobject_cast<QTimer*>(object.data()))
-      owned.push_back(object);
-  }
+  for (auto& [control, object] : objects_)
+    if (object && OwnedByView(object)) owned.push_back(object);
   objects_.clear();
   for (auto& object : owned) delete object.data();
 }
@@ -81,6 +83,32 @@ void View::Changed(toolkit::Control& control) {
   // as it is known. Other controls wait for their window; a control added to a window
   // that is already built joins it.
   if (control.GetKind() == toolkit::Kind::Timer || ObjectOf(control.OwnerForm())) Ensure(control);
+}
+
+QObject* View::Ensure(toolkit::Control& control) {
+  if (QObject* object = ObjectOf(&control)) return object;
+  QObject* object = KindViewOf(control.GetKind()).create(*this, control);
+  if (!object) return nullptr;
+  objects_[&control] = object;
+  Refresh(control);
+  return object;
+}
+
+QWidget* View::ContainerFor(toolkit::Control* parent) {
+  if (!parent) return nullptr;
+  QObject* object = Ensure(*parent);
+  if (parent->GetKind() == toolkit::Kind::Form) {
+    auto* window = dynamic_cast<FormWindow*>(object);
+    return window ? window->Client() : nullptr;
+  }
+  return qobject_cast<QWidget*>(object);
+}
+
+void View::Refresh(toolkit::Control& control) {
+  QObject* object = ObjectOf(&control);
+  if (!object) return;
+  QSignalBlocker block(object);
+  KindViewOf(control.GetKind()).refresh(*this, control, *object);
 }
 
 void View::FormShown(toolkit::Form& form) {
@@ -146,20 +174,12 @@ void View::Destroying(toolkit::Control& control) {
   QPointer<QObject> object = it->second;
   objects_.erase(it);
   if (!object) return;
-  switch (control.GetKind()) {
-    case toolkit::Kind::Form:
-      static_cast<QWidget*>(object.data())->hide();
-      Dispose(object);
-      return;
-    case toolkit::Kind::Timer:
-      static_cast<QTimer*>(object.data())->stop();
-      Dispose(object);
-      return;
-    default:
-      // Inside a window: it goes with the window. Its signals no longer reach the
-      // control, which the view does not show any more.
-      return;
-  }
+  // Anything else is inside a window: it goes with the window. Its signals no longer
+  // reach the control, which the view does not show any more.
+  if (!OwnedByView(object)) return;
+  if (auto* window = qobject_cast<QWidget*>(object.data())) window->hide();
+  if (auto* timer = qobject_cast<QTimer*>(object.data())) timer->stop();
+  Dispose(object);
 }
 
 void View::Dispose(QObject* object) {

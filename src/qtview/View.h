@@ -8,9 +8,9 @@
 #include <functional>
 #include <unordered_map>
 
+#include "qtview/TimerDelivery.h"
 #include "toolkit/Toolkit.h"
 
-class QMenu;
 class QObject;
 class QWidget;
 
@@ -46,24 +46,18 @@ class View : public toolkit::View {
   // Runs view code for a Qt event: an exception is shown and stops here, never crossing
   // into Qt's event loop.
   void Guarded(const std::function<void()>& body);
+  // The timers' events, and their delivery again during a box.
+  TimerDelivery& Timers() { return timers_; }
+
+  // For the kind views (qtview/kinds/): the object of `control`, built (with its parents)
+  // when not built yet; nullptr when it cannot be shown (yet).
+  QObject* Ensure(toolkit::Control& control);
+  // The widget that children of `parent` are laid out in.
+  QWidget* ContainerFor(toolkit::Control* parent);
+  // Reads the control into its object, under a QSignalBlocker.
+  void Refresh(toolkit::Control& control);
 
  private:
-  QObject* Ensure(toolkit::Control& control);
-  QObject* Create(toolkit::Control& control);
-  QWidget* ContainerFor(toolkit::Control* parent);
-  QMenu* SubmenuOf(toolkit::MenuItem& item);
-  QObject* CreateWidget(toolkit::Control& control, QWidget* parent);
-  QObject* CreateMenuBar(toolkit::MainMenu& menu);
-  QObject* CreateMenuItem(toolkit::MenuItem& item);
-  QObject* CreatePage(toolkit::TabSheet& page);
-  QObject* CreateTimer(toolkit::Timer& timer);
-
-  void Refresh(toolkit::Control& control);
-  void RefreshForm(toolkit::Form& form, FormWindow& window);
-  void RefreshWidget(toolkit::Control& control, QWidget& widget);
-  void RefreshPageControl(toolkit::PageControl& pages);
-  void RefreshMenuItem(toolkit::MenuItem& item, QObject& action);
-  void RefreshTimer(toolkit::Timer& timer, QObject& qtimer);
   void SyncVisibility(toolkit::Form& form, FormWindow& window);
   void Place(toolkit::Form& form, FormWindow& window);
   // Deletes a window or timer; later when inside one of its own events.
@@ -71,6 +65,7 @@ class View : public toolkit::View {
 
   std::unordered_map<const toolkit::Control*, QPointer<QObject>> objects_;
   int inEvent_ = 0;  // depth of Qt events being handled through Guarded
+  TimerDelivery timers_{*this};
 };
 
 }  // namespace qtview

@@ -94,15 +94,11 @@ void Control::Fire(const Handler& h) {
 }
 
 void Control::SetVisible(bool v) {
-  if (visible_ == v) return;
-  visible_ = v;
-  Changed();
+  Set(visible_, v);
 }
 
 void Control::SetEnabled(bool e) {
-  if (enabled_ == e) return;
-  enabled_ = e;
-  Changed();
+  Set(enabled_, e);
 }
 
 void Control::SetBounds(int left, int top, int width, int height) {
@@ -115,27 +111,19 @@ void Control::SetBounds(int left, int top, int width, int height) {
 }
 
 void Control::SetCaption(const std::string& text) {
-  if (caption_ == text) return;
-  caption_ = text;
-  Changed();
+  Set(caption_, text);
 }
 
 void Control::SetColor(Color c) {
-  if (color_ == c) return;
-  color_ = c;
-  Changed();
+  Set(color_, c);
 }
 
 void Control::SetFontColor(Color c) {
-  if (fontColor_ == c) return;
-  fontColor_ = c;
-  Changed();
+  Set(fontColor_, c);
 }
 
 void Control::SetFontBold(bool b) {
-  if (fontBold_ == b) return;
-  fontBold_ = b;
-  Changed();
+  Set(fontBold_, b);
 }
 
 void Control::UserClick() {

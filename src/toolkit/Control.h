@@ -105,6 +105,13 @@ class Control {
  protected:
   // Tells the view to refresh; never calls a handler.
   void Changed();
+  // A property written from code: the view hears of it only when its value changes.
+  template <class T>
+  void Set(T& field, const T& value) {
+    if (field == value) return;
+    field = value;
+    Changed();
+  }
   void Fire(const Handler& h);
 
  private:

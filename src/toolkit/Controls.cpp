@@ -5,15 +5,11 @@
 namespace toolkit {
 
 void Label::SetAlignment(Alignment a) {
-  if (alignment_ == a) return;
-  alignment_ = a;
-  Changed();
+  Set(alignment_, a);
 }
 
 void Label::SetTransparent(bool t) {
-  if (transparent_ == t) return;
-  transparent_ = t;
-  Changed();
+  Set(transparent_, t);
 }
 
 ComboBox::ComboBox(Form* form, Control* parent, std::string name)
@@ -29,9 +25,7 @@ void ComboBox::SetItems(std::vector<std::string> items) {
 
 void ComboBox::SetItemIndex(int index) {
   if (index < 0 || index >= Count()) index = -1;
-  if (index == itemIndex_) return;
-  itemIndex_ = index;
-  Changed();
+  Set(itemIndex_, index);
 }
 
 std::string ComboBox::Text() const {
@@ -71,9 +65,7 @@ void ListBox::SetItems(std::vector<std::string> items) {
 }
 
 void ListBox::SetMultiSelect(bool m) {
-  if (multiSelect_ == m) return;
-  multiSelect_ = m;
-  Changed();
+  Set(multiSelect_, m);
 }
 
 void ListBox::SetItemIndex(int index) {
@@ -114,9 +106,7 @@ void ListBox::UserSelect(int index) {
 }
 
 void TabSheet::SetTabVisible(bool v) {
-  if (tabVisible_ == v) return;
-  tabVisible_ = v;
-  Changed();
+  Set(tabVisible_, v);
 }
 
 std::vector<TabSheet*> PageControl::Pages() const {
@@ -134,21 +124,15 @@ int PageControl::ActivePageIndex() const {
 }
 
 void PageControl::SetActivePage(TabSheet* page) {
-  if (page == active_) return;
-  active_ = page;
-  Changed();
+  Set(active_, page);
 }
 
 void PageControl::SetHotTrack(bool h) {
-  if (hotTrack_ == h) return;
-  hotTrack_ = h;
-  Changed();
+  Set(hotTrack_, h);
 }
 
 void PageControl::SetMultiLine(bool m) {
-  if (multiLine_ == m) return;
-  multiLine_ = m;
-  Changed();
+  Set(multiLine_, m);
 }
 
 void PageControl::UserChoosePage(int index) {
@@ -160,18 +144,14 @@ void PageControl::UserChoosePage(int index) {
 }
 
 void MenuItem::SetChecked(bool c) {
-  if (checked_ == c) return;
-  checked_ = c;
-  Changed();
+  Set(checked_, c);
 }
 
 Timer::Timer(Form* form, Control* parent, std::string name)
     : Control(Kind::Timer, form, parent, name) {}
 
 void Timer::SetInterval(int ms) {
-  if (interval_ == ms) return;
-  interval_ = ms;
-  Changed();
+  Set(interval_, ms);
 }
 
 void Timer::Tick() {

@@ -54,15 +54,11 @@ void Form::SetClientSize(int width, int height) {
 }
 
 void Form::SetPosition(Position p) {
-  if (position_ == p) return;
-  position_ = p;
-  Changed();
+  Set(position_, p);
 }
 
 void Form::SetFormStyle(FormStyle s) {
-  if (style_ == s) return;
-  style_ = s;
-  Changed();
+  Set(style_, s);
 }
 
 void Form::Show() {

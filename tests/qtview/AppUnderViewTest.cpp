@@ -1,8 +1,6 @@
 // The whole application under the view, as main runs it: started, its loop run with
 // its timers ticking, ended by closing the main window, torn down.
-#include <QDir>
 #include <QLabel>
-#include <QTemporaryDir>
 
 #include "QtViewHelpers.h"
 #include "app/Application.h"
@@ -12,25 +10,6 @@ namespace qtviewtest {
 namespace {
 
 using namespace toolkit;
-
-class AppUnderViewTest : public QtViewTest {
- protected:
-  void SetUp() override {
-    QtViewTest::SetUp();
-    ASSERT_TRUE(folder_.isValid());
-    oldFolder_ = QDir::currentPath();
-    QDir::setCurrent(folder_.path());
-  }
-  void TearDown() override {
-    app::StopApplication();
-    QDir::setCurrent(oldFolder_);
-    QtViewTest::TearDown();
-  }
-
- private:
-  QTemporaryDir folder_;
-  QString oldFolder_;
-};
 
 // The kinds that have no Qt object of their own.
 bool Drawn(const Control& c) {

@@ -1,6 +1,7 @@
 // The view inside a running event loop: timers that tick again while a box their own
 // handler opened is open, errors that escape a handler, and how windows close.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
@@ -149,6 +150,126 @@ TEST_F(EventLoopTest, AMainWindowItsHandlerKeepsOpenStaysOpen) {
   EXPECT_FALSE(window->close());
   EXPECT_TRUE(window->isVisible());
   EXPECT_FALSE(Terminated());
+}
+
+TEST_F(EventLoopTest, WithNoBoxOpenATimerIsDeliveredOncePerInterval) {
+  Form form("TTimers");
+  auto* timer = form.Add<Timer>(nullptr, "Timer1");
+  int ticks = 0;
+  timer->OnTimer = [&](Control*) { ++ticks; };
+  timer->SetInterval(10);
+  QElapsedTimer clock;
+  clock.start();
+  RunFor(300);
+  timer->SetEnabled(false);
+  const qint64 ms = clock.elapsed();
+  EXPECT_GT(ticks, 5);
+  EXPECT_TRUE(AtMostOncePerInterval(ticks, ms, 10)) << ticks << " ticks in " << ms << " ms";
+}
+
+TEST_F(EventLoopTest, ATimerWhoseHandlerOpenedABoxTicksAtItsRateDuringTheBox) {
+  // The fast timer opens a box; during it the other timer opens a second one. Each
+  // timer ticks at its own rate during the boxes, once per interval.
+  Form form("TTimers");
+  auto* fast = form.Add<Timer>(nullptr, "FastTimer");
+  auto* other = form.Add<Timer>(nullptr, "OtherTimer");
+  int fastDepth = 0, otherDepth = 0;
+  int fastInFirst = 0, fastInSecond = 0, otherInSecond = 0, after = 0;
+  qint64 firstMs = 0, secondMs = 0;
+  bool firstOpened = false, secondOpened = false;
+  auto box = [](const char* text, qint64* ms) {
+    QElapsedTimer clock;
+    clock.start();
+    MessageBox(text, "Test", Buttons::OK, Icon::Information);
+    *ms = clock.elapsed();
+  };
+  fast->OnTimer = [&](Control*) {
+    if (otherDepth > 0) ++fastInSecond;
+    if (fastDepth > 0) ++fastInFirst;
+    if (firstMs > 0) ++after;
+    if (firstOpened) return;
+    firstOpened = true;
+    ++fastDepth;
+    box("First", &firstMs);
+    --fastDepth;
+  };
+  other->OnTimer = [&](Control*) {
+    if (otherDepth > 0) ++otherInSecond;
+    if (fastDepth == 0 || secondOpened || fastInFirst < 10) return;
+    secondOpened = true;
+    ++otherDepth;
+    box("Second", &secondMs);
+    --otherDepth;
+  };
+  BoxAnswerer answerer(QMessageBox::Ok, 250);
+  fast->SetInterval(10);
+  other->SetInterval(15);
+  ASSERT_TRUE(RunUntil([&] { return firstMs > 0 && after >= 5; }, 8000));
+  ASSERT_EQ(answerer.Seen().size(), 3u);  // the first box is seen again once the second closes
+  EXPECT_EQ(answerer.Seen()[1].text, "Second");
+  EXPECT_GT(fastInFirst, 10);
+  EXPECT_GT(fastInSecond, 5);
+  EXPECT_GT(otherInSecond, 5);
+  EXPECT_TRUE(AtMostOncePerInterval(fastInFirst, firstMs, 10)) << fastInFirst << " in " << firstMs;
+  EXPECT_TRUE(AtMostOncePerInterval(fastInSecond, secondMs, 10))
+      << fastInSecond << " in " << secondMs;
+  EXPECT_TRUE(AtMostOncePerInterval(otherInSecond, secondMs, 15))
+      << otherInSecond << " in " << secondMs;
+}
+
+TEST_F(EventLoopTest, AHandlerThatGivesItsTimerANewIntervalAndOpensABoxTicksOncePerInterval) {
+  // A new interval restarts the timer's QTimer, which Qt then delivers in the box's loop.
+  Form form("TTimers");
+  auto* timer = form.Add<Timer>(nullptr, "SlowDownTimer");
+  int inBox = 0;
+  qint64 ms = 0;
+  bool open = false, opened = false;
+  timer->OnTimer = [&](Control*) {
+    if (open) ++inBox;
+    if (opened) return;
+    opened = open = true;
+    timer->SetInterval(12);
+    QElapsedTimer clock;
+    clock.start();
+    MessageBox("Slower", "Test", Buttons::OK, Icon::Information);
+    ms = clock.elapsed();
+    open = false;
+  };
+  BoxAnswerer answerer(QMessageBox::Ok, 300);
+  timer->SetInterval(10);
+  ASSERT_TRUE(RunUntil([&] { return ms > 0; }, 8000));
+  EXPECT_GT(inBox, 5);
+  EXPECT_TRUE(AtMostOncePerInterval(inBox, ms, 12)) << inBox << " in " << ms;
+}
+
+TEST_F(EventLoopTest, AHandlerThatFailedLeavesItsTimerDeliveredOnceDuringALaterBox) {
+  // The failure's box is shown from inside the timer's event; afterwards a box that no
+  // timer opened gives the timer no second delivery.
+  Form form("TTimers");
+  auto* timer = form.Add<Timer>(nullptr, "FailTimer");
+  int ticks = 0, inBox = 0;
+  bool open = false;
+  timer->OnTimer = [&](Control*) {
+    if (open) ++inBox;
+    if (++ticks == 1) throw std::runtime_error("tick failed");
+  };
+  BoxAnswerer answerer(QMessageBox::Ok, 200);
+  timer->SetInterval(10);
+  ASSERT_TRUE(RunUntil([&] { return answerer.Seen().size() == 1 && ticks > 30; }, 8000));
+  qint64 ms = 0;
+  QTimer::singleShot(0, [&] {
+    open = true;
+    QElapsedTimer clock;
+    clock.start();
+    MessageBox("Later", "Test", Buttons::OK, Icon::Information);
+    ms = clock.elapsed();
+    open = false;
+  });
+  ASSERT_TRUE(RunUntil([&] { return ms > 0; }, 8000));
+  ASSERT_EQ(answerer.Seen().size(), 2u);
+  EXPECT_EQ(answerer.Seen()[0].text, "tick failed");
+  EXPECT_GT(inBox, 5);
+  EXPECT_TRUE(AtMostOncePerInterval(inBox, ms, 10)) << inBox << " in " << ms;
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 // The Qt dialogs service: real boxes and file dialogs, answered from a timer.
 #include <QApplication>
+#include <QElapsedTimer>
 #include <QFileDialog>
 #include <QTemporaryDir>
 #include <QTimer>
@@ -127,6 +128,32 @@ TEST_F(QtDialogsTest, CancelledDialogChoosesNothing) {
   OnFileDialog([](QFileDialog& d) { d.reject(); }, &seen);
   EXPECT_FALSE(GetDialogs().ChooseFile(FileDialogRequest{}).has_value());
   EXPECT_TRUE(seen);
+}
+
+TEST_F(QtDialogsTest, ATimerWhoseHandlerOpenedAFileDialogTicksDuringIt) {
+  Form form("TTimers");
+  auto* timer = form.Add<Timer>(nullptr, "OpenTimer");
+  int inDialog = 0;
+  qint64 ms = 0;
+  bool open = false, seen = false;
+  timer->OnTimer = [&](Control*) {
+    if (open) {
+      ++inDialog;
+      return;
+    }
+    if (seen) return;
+    open = true;
+    QElapsedTimer clock;
+    clock.start();
+    GetDialogs().ChooseFile(FileDialogRequest{});
+    ms = clock.elapsed();
+    open = false;
+  };
+  OnFileDialog([](QFileDialog& d) { QTimer::singleShot(250, &d, [&d] { d.reject(); }); }, &seen);
+  timer->SetInterval(10);
+  ASSERT_TRUE(RunUntil([&] { return ms > 0; }, 8000));
+  EXPECT_GT(inDialog, 5);
+  EXPECT_TRUE(AtMostOncePerInterval(inDialog, ms, 10)) << inDialog << " in " << ms;
 }
 
 TEST_F(QtDialogsTest, SaveDialogAsksBeforeOverwritingOnlyWhenTold) {

@@ -2,7 +2,10 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QDir>
 #include <QEventLoop>
+
+#include "app/Application.h"
 
 namespace qtviewtest {
 
@@ -74,6 +77,19 @@ void QtViewTest::TearDown() {
   session_.reset();
   toolkit::SetMainForm(nullptr);
   toolkit::ResetTerminated();
+}
+
+void AppUnderViewTest::SetUp() {
+  QtViewTest::SetUp();
+  ASSERT_TRUE(folder_.isValid());
+  oldFolder_ = QDir::currentPath();
+  QDir::setCurrent(folder_.path());
+}
+
+void AppUnderViewTest::TearDown() {
+  app::StopApplication();
+  QDir::setCurrent(oldFolder_);
+  QtViewTest::TearDown();
 }
 
 }  // namespace qtviewtest

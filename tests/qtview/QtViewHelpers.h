@@ -7,6 +7,7 @@
 #include <QMessageBox>
 #include <QPointer>
 #include <QString>
+#include <QTemporaryDir>
 #include <QTimer>
 #include <functional>
 #include <memory>
@@ -24,6 +25,12 @@ void RunFor(int ms);
 // Runs the application's own loop (QApplication::exec) until it ends or `timeoutMs`
 // passed; true when it ended by itself.
 bool ExecEnds(int timeoutMs);
+
+// At most one event per interval over `ms`, with a little slack at the ends: a timer
+// whose event is delivered twice per interval goes over it.
+inline bool AtMostOncePerInterval(int ticks, qint64 ms, int interval) {
+  return ticks <= ms / interval + 2;
+}
 
 struct SeenBox {
   QString title;
@@ -61,6 +68,18 @@ class QtViewTest : public ::testing::Test {
 
  private:
   std::unique_ptr<qtview::Session> session_;
+};
+
+// The whole application under the view, in a folder of its own (its files go there);
+// stopped after each test.
+class AppUnderViewTest : public QtViewTest {
+ protected:
+  void SetUp() override;
+  void TearDown() override;
+
+ private:
+  QTemporaryDir folder_;
+  QString oldFolder_;
 };
 
 }  // namespace qtviewtest

@@ -1,0 +1,62 @@
+// How the timers' events reach their handlers. Each toolkit Timer has one precise
+// QTimer, connected directly. Qt does not deliver a QTimer's event again while its slot
+// runs, but the program relies on a timer ticking again while a box that its own handler
+// opened is open: a box's loop runs, for each timer whose event is being delivered, a
+// second precise QTimer that delivers it again at its interval, stopped when the box
+// closes.
+#pragma once
+
+#include <QPointer>
+#include <memory>
+#include <vector>
+
+class QObject;
+class QTimer;
+
+namespace toolkit {
+class Timer;
+}
+
+namespace qtview {
+
+class View;
+
+class TimerDelivery {
+ public:
+  explicit TimerDelivery(View& view) : view_(view) {}
+  TimerDelivery(const TimerDelivery&) = delete;
+  TimerDelivery& operator=(const TimerDelivery&) = delete;
+
+  // One event of `timer`, shown by `shownBy` (its QTimer), delivered by `source` (that
+  // QTimer or a box's): its Tick while it is enabled, with `source` marked busy meanwhile.
+  void Deliver(toolkit::Timer* timer, QObject* shownBy, QTimer* source);
+
+  // Alive around a box's or dialog's own loop: redelivers the timers whose events are
+  // being delivered (one of their handlers opened the box), unless a box further out
+  // already does and is free to.
+  class DuringBox {
+   public:
+    explicit DuringBox(TimerDelivery& delivery);
+    ~DuringBox();
+    DuringBox(const DuringBox&) = delete;
+    DuringBox& operator=(const DuringBox&) = delete;
+
+   private:
+    TimerDelivery& delivery_;
+    std::vector<std::unique_ptr<QTimer>> timers_;
+  };
+
+ private:
+  struct Source {
+    toolkit::Timer* timer;
+    QTimer* source;
+  };
+  bool Busy(const QTimer* source) const;
+  bool RedeliveredFurtherOut(const toolkit::Timer* timer) const;
+
+  View& view_;
+  std::vector<Source> busy_;          // events being delivered, outermost first
+  std::vector<Source> redelivering_;  // the QTimers of the boxes open
+};
+
+}  // namespace qtview
