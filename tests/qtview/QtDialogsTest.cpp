@@ -149,7 +149,21 @@ TEST_F(QtDialogsTest, ATimerWhoseHandlerOpenedAFileDialogTicksDuringIt) {
     ms = clock.elapsed();
     open = false;
   };
-  OnFileDialog([](QFileDialog& d) { QTimer::singleShot(250, &d, [&d] { d.reject(); }); }, &seen);
+  // Closed once the timer has ticked in it a few times (or after 5 s without): a loaded
+  // machine may take a while to run the dialog's loop at all.
+  OnFileDialog(
+      [&inDialog](QFileDialog& d) {
+        auto* closer = new QTimer(&d);
+        QElapsedTimer waited;
+        waited.start();
+        QObject::connect(closer, &QTimer::timeout, &d, [&d, &inDialog, closer, waited] {
+          if (inDialog < 12 && waited.elapsed() < 5000) return;
+          closer->stop();
+          d.reject();
+        });
+        closer->start(10);
+      },
+      &seen);
   timer->SetInterval(10);
   ASSERT_TRUE(RunUntil([&] { return ms > 0; }, 8000));
   EXPECT_GT(inDialog, 5);
