@@ -79,6 +79,8 @@ void OpenCommPort(int slot, int comNumber) {
   if (comNumber < 1 || comNumber > kMaxComNumber ||
       !s.port.Open(platform::DeviceForCom(comNumber), format, &error)) {
     s.comNumber = 0;
+    // The box keeps its fixed words; the terminal gets the device and the reason.
+    if (!error.empty()) platform::ReportPortError(error);
     char caption[64], text[96];
     std::snprintf(caption, sizeof caption, "Could Not Open COM%1d", comNumber);
     std::snprintf(text, sizeof text, "COM%1d may already be assigned or may not exist", comNumber);

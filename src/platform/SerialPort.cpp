@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -61,6 +62,9 @@ bool IsPtySlave(const struct stat& st) {
          (m >= UNIX98_PTY_SLAVE_MAJOR && m < UNIX98_PTY_SLAVE_MAJOR + UNIX98_PTY_MAJOR_COUNT);
 }
 
+// What a hang-up is called where the system gives no error number (a read of 0, POLLHUP).
+constexpr const char* kHungUp = "hung up";
+
 std::string ErrnoText(int err) {
   return std::strerror(err);
 }
@@ -77,6 +81,13 @@ Steady::duration WriteAllowance(const LineFormat& format, size_t count) {
 
 int BitsPerByte(const LineFormat& format) {
   return 1 + format.dataBits + (format.parity == Parity::None ? 0 : 1) + format.stopBits;
+}
+
+void ReportPortError(const std::string& deviceAndReason) {
+  // One write, so that the line is not broken up by another process's output.
+  const std::string line = "kvhost: " + deviceAndReason + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
 }
 
 std::string DeviceForCom(int comNumber) {
@@ -122,7 +133,7 @@ bool SerialPort::Open(const std::string& device, const LineFormat& format, std::
     return fail(device + ": unsupported stop bits " + std::to_string(format.stopBits));
 
   int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return fail("cannot open " + device + ": " + ErrnoText(errno));
+  if (fd < 0) return fail(device + ": " + ErrnoText(errno));
   fd_ = fd;
   format_ = format;
   std::string why;
@@ -213,6 +224,11 @@ bool SerialPort::Close() {
   ring_.reset();
   cap_ = start_ = count_ = 0;
   return ok;
+}
+
+void SerialPort::Vanish(const std::string& reason) {
+  ReportPortError(device_ + ": " + reason);
+  DropDescriptor();
 }
 
 bool SerialPort::DropDescriptor() {
@@ -307,15 +323,18 @@ void SerialPort::DrainDevice(bool checkHangUp) {
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       if (!checkHangUp) return;
-      // A pty whose master closed may show the hang-up only here.
+      // A device that reports its hang-up to poll while its read still says "no
+      // data". Never reached on a pty: a hung-up pty (its master closed, or the slave
+      // hung up) reads 0 or EIO above. Kept for real serial devices, whose drivers
+      // are not all alike.
       struct pollfd p {
         fd_, POLLIN, 0
       };
-      if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLNVAL)) != 0) Vanish();
+      if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLNVAL)) != 0) Vanish(kHungUp);
       return;
     }
     // End of file (a hang-up), EIO or any other error: the device is gone.
-    Vanish();
+    Vanish(n == 0 ? kHungUp : ErrnoText(errno));
     return;
   }
 }
@@ -360,7 +379,7 @@ size_t SerialPort::Write(const uint8_t* data, size_t count) {
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) break;
     if (errno != EAGAIN && errno != EWOULDBLOCK) {
-      Vanish();  // EIO and the like: the device went away
+      Vanish(ErrnoText(errno));  // EIO and the like: the device went away
       break;
     }
     auto left = deadline - Steady::now();
@@ -372,7 +391,7 @@ size_t SerialPort::Write(const uint8_t* data, size_t count) {
     int rc = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(ms, 60000)));
     if (rc < 0 && errno != EINTR) break;
     if (rc > 0 && (p.revents & POLLOUT) == 0) {
-      if ((p.revents & POLLHUP) != 0) Vanish();
+      if ((p.revents & POLLHUP) != 0) Vanish(kHungUp);
       break;
     }
   }

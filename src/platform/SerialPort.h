@@ -26,6 +26,10 @@ int BitsPerByte(const LineFormat& format);
 // The device of COM port n: $KVHOST_COM<n> when set and not empty, else /dev/ttyS<n-1>.
 std::string DeviceForCom(int comNumber);
 
+// Writes "kvhost: DEVICE: REASON" as one line to standard error, as serial programs
+// report a device they could not open or lost. The only output to the terminal.
+void ReportPortError(const std::string& deviceAndReason);
+
 class SerialPort;
 
 // The event loop's side: told when a descriptor is to be watched for input and when
@@ -53,8 +57,9 @@ class SerialPort {
 
   // Opens O_RDWR|O_NOCTTY|O_NONBLOCK|O_CLOEXEC, takes it exclusively (flock, and
   // TIOCEXCL where the device is a real serial port), applies the format raw with
-  // no flow control. On any failure the device is closed again, `error` says why,
-  // and false is returned. An open port is closed first.
+  // no flow control. On any failure the device is closed again, `error` says why
+  // ("DEVICE: REASON", the system's reason where the system gave one), and false is
+  // returned. An open port is closed first.
   bool Open(const std::string& device, const LineFormat& format, std::string* error = nullptr);
   // False when closing the descriptor reported an error; the port is closed anyway.
   bool Close();
@@ -62,8 +67,9 @@ class SerialPort {
   const std::string& Device() const { return device_; }
 
   // Moves what the device holds into the user-space buffer. Called by the watcher
-  // and by Read. A hang-up or EIO stops the watch and closes the descriptor; the
-  // port still counts as open (it reads as no data) until Close.
+  // and by Read. A hang-up or EIO stops the watch, closes the descriptor and is
+  // reported with ReportPortError; the port still counts as open (it reads as no
+  // data) until Close.
   void Drain();
   // Takes up to `room` buffered bytes (after a drain); never waits. Bytes that came
   // before a hang-up are still handed out.
@@ -87,7 +93,8 @@ class SerialPort {
   bool Configure(std::string* error);
   // Stops the watch, clears TIOCEXCL and closes the descriptor; false when close failed.
   bool DropDescriptor();
-  void Vanish() { DropDescriptor(); }
+  // The device went away while open: reported, and the descriptor dropped.
+  void Vanish(const std::string& reason);
   void DrainDevice(bool checkHangUp);
   // Room to read into at the ring's tail; nullptr when the buffer is at its limit.
   uint8_t* TailRoom(size_t* room);

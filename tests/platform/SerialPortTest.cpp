@@ -153,6 +153,23 @@ class SerialPortTest : public testing::Test {
     }
   }
 
+  // Writes raw on the port's descriptor until the pty takes no more, so that the next
+  // Write finds the port full. Returns the bytes written.
+  static size_t FillOutput(SerialPort& port) {
+    const std::vector<uint8_t> chunk = Pattern(0, 4096);
+    size_t filled = 0;
+    for (;;) {
+      ssize_t n = ::write(port.Fd(), chunk.data(), chunk.size());
+      if (n > 0) {
+        filled += static_cast<size_t>(n);
+        continue;
+      }
+      // The pty may find room again once it has moved bytes on to the far end.
+      pollfd p{port.Fd(), POLLOUT, 0};
+      if (::poll(&p, 1, 50) <= 0) return filled;
+    }
+  }
+
   std::string dir_;
   std::string link_;
   Pty pty_;
@@ -451,6 +468,53 @@ TEST_F(SerialPortTest, WriteToAMasterThatIsNotReadGivesUp) {
   EXPECT_EQ(port.Write(chunk.data(), 100), 100u);
 }
 
+TEST_F(SerialPortTest, ShortWriteToAPortFullForAMomentCompletes) {
+  SerialPort port;
+  ASSERT_TRUE(port.Open(link_, {115200, 8, Parity::None, 1}));
+  const size_t filled = FillOutput(port);
+  ASSERT_GT(filled, 0u);
+  // A command packet: its wire time is a millisecond, so only the margin lets it wait
+  // for the far end, which reads again after 20 ms.
+  const std::vector<uint8_t> command = Pattern(3, 12);
+  std::vector<uint8_t> got;
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    got = pty_.ReadFor(filled + command.size(), 5000);
+  });
+  EXPECT_EQ(port.Write(command.data(), command.size()), command.size());
+  reader.join();
+  ASSERT_EQ(got.size(), filled + command.size());
+  EXPECT_EQ(std::vector<uint8_t>(got.end() - 12, got.end()), command);
+  EXPECT_FALSE(port.Vanished());
+}
+
+TEST_F(SerialPortTest, WriteNobodyReadsGivesUpAfterItsWireTimeAndMargin) {
+  struct Case {
+    LineFormat format;
+    size_t count;
+    int allowedMs;  // wire time plus 10 %, plus 100 ms
+  } cases[] = {
+      {{1200, 8, Parity::None, 1}, 60, 650},  // 10 bits a byte: 500 ms on the wire
+      {{600, 8, Parity::None, 2}, 30, 705},   // 11 bits a byte: 550 ms
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.allowedMs);
+    SerialPort port;
+    ASSERT_TRUE(port.Open(link_, c.format));
+    ASSERT_GT(FillOutput(port), 0u);
+    const std::vector<uint8_t> bytes = Pattern(0, c.count);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_LT(port.Write(bytes.data(), bytes.size()), bytes.size());
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(c.allowedMs));
+    // Not much later, on a loaded machine as well.
+    EXPECT_LT(took, std::chrono::milliseconds(c.allowedMs + 1000));
+    EXPECT_FALSE(port.Vanished());
+    EXPECT_TRUE(port.Close());
+    pty_.ReadAvailable();  // empties the pty for the next case
+  }
+}
+
 TEST_F(SerialPortTest, DiscardDropsBufferedAndQueuedBytes) {
   SerialPort port;
   ASSERT_TRUE(port.Open(link_, LineFormat{}));
@@ -540,6 +604,73 @@ TEST_F(SerialPortTest, HangUpIsNoticedByAReadOrAWriteAlone) {
     EXPECT_TRUE(port.Close());
     EXPECT_FALSE(port.IsOpen());
     EXPECT_FALSE(port.Vanished());
+    pty_.Reopen();
+  }
+}
+
+// A device goes away under an open port in two ways: its far end goes (the pty's
+// master closes), or the device itself is hung up on the program's side, as the kernel
+// hangs up a USB serial adapter that is pulled out (TIOCVHANGUP on the slave; it needs
+// CAP_SYS_ADMIN, so that case is skipped without it). Whatever notices it first, the
+// watch, the tick's read or a write, the port vanishes and one line says why.
+TEST_F(SerialPortTest, HangUpIsReportedOnceWithTheDeviceAndTheReason) {
+  enum class Gone { MasterClosed, SlaveHungUp };
+  enum class By { Watch, Read, Write };
+  struct Case {
+    const char* name;
+    Gone gone;
+    By by;
+    const char* reason;
+  } cases[] = {
+      {"master closed, watch", Gone::MasterClosed, By::Watch, "hung up"},
+      {"master closed, read", Gone::MasterClosed, By::Read, "hung up"},
+      {"master closed, write", Gone::MasterClosed, By::Write, "Input/output error"},
+      {"slave hung up, watch", Gone::SlaveHungUp, By::Watch, "hung up"},
+      {"slave hung up, read", Gone::SlaveHungUp, By::Read, "hung up"},
+      {"slave hung up, write", Gone::SlaveHungUp, By::Write, "Input/output error"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    FakeWatcher watcher;
+    platform::SetPortWatcher(c.by == By::Watch ? &watcher : nullptr);
+    SerialPort port;
+    std::string error;
+    ASSERT_TRUE(port.Open(link_, LineFormat{}, &error)) << error;
+    if (c.gone == Gone::MasterClosed) {
+      pty_.HangUp();
+    } else {
+      int own = ::open(pty_.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+      ASSERT_GE(own, 0);
+      int rc = ::ioctl(own, TIOCVHANGUP);
+      int err = errno;
+      ::close(own);
+      if (rc != 0 && err == EPERM) {
+        pty_.Reopen();
+        continue;  // no CAP_SYS_ADMIN
+      }
+      ASSERT_EQ(rc, 0) << std::strerror(err);
+    }
+    testing::internal::CaptureStderr();
+    uint8_t buf[8] = {};
+    switch (c.by) {
+      case By::Watch:
+        EXPECT_EQ(watcher.Pump(2000), 1);
+        break;
+      case By::Read:
+        EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
+        break;
+      case By::Write:
+        EXPECT_EQ(port.Write(buf, sizeof buf), 0u);
+        break;
+    }
+    EXPECT_TRUE(port.Vanished());
+    // Noticed once: what follows finds no device and says nothing more.
+    EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
+    EXPECT_EQ(port.Write(buf, sizeof buf), 0u);
+    port.Drain();
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "kvhost: " + link_ + ": " + c.reason + "\n");
+    EXPECT_TRUE(watcher.watched.empty());
+    EXPECT_TRUE(port.Close());
     pty_.Reopen();
   }
 }
