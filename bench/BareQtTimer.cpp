@@ -22,7 +22,8 @@
 
 namespace {
 
-// A silent pty pair: the master, and the slave opened as the program opens a port.
+// A silent pty pair: the master, and the slave opened raw and non-blocking as the
+// program opens a port (silent, so VMIN changes nothing).
 struct SilentPty {
   int master = -1;
   int slave = -1;

@@ -75,6 +75,9 @@ void OpenCommPort(int slot, int comNumber) {
   PortSlot& s = PortSlots[slot];
   platform::LineFormat format = LineFormatForCode(s.formatCode);
   std::string error;
+  // The receive step reads the logger port at every tick: its watch need not wake the
+  // program for every byte of a live stream.
+  s.port.SetReadEveryMs(slot == kLoggerSlot ? kReceiveTickMs : 0);
   // A failed configuration counts as a failed open: the device is closed again.
   if (comNumber < 1 || comNumber > kMaxComNumber ||
       !s.port.Open(platform::DeviceForCom(comNumber), format, &error)) {

@@ -18,6 +18,8 @@ namespace kvlink {
 constexpr int kPortSlotCount = 30;
 constexpr int kLoggerSlot = 0;
 constexpr int kMaxComNumber = 20;
+// The receive step reads the logger port every tick of Timer10ms, every 5 ms.
+constexpr int kReceiveTickMs = 5;
 
 struct PortSlot {
   platform::SerialPort port;

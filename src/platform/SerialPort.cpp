@@ -69,6 +69,20 @@ std::string ErrnoText(int err) {
   return std::strerror(err);
 }
 
+// The input that wakes the port's watch: VMIN. With VTIME 0, Linux's n_tty has poll
+// report input only once VMIN bytes wait, while a non-blocking read still takes
+// whatever is there, and a hang-up is reported whatever VMIN. A port that its owner
+// reads every `readEveryMs` gets two such reads' worth of input at its speed (1 to
+// 255 bytes): the reads take the input before that much has come, so a live stream
+// costs a read a tick instead of a wake-up of the event loop for every byte, and the
+// watch drains the port only when the reads fall behind (a long handler, a modal box).
+// A port read on no rhythm wakes its watch for every byte.
+cc_t MinimumRead(const LineFormat& format, int readEveryMs) {
+  if (readEveryMs <= 0) return 1;
+  const int bytesPerSecond = format.baud / BitsPerByte(format);
+  return static_cast<cc_t>(std::clamp(bytesPerSecond * 2 * readEveryMs / 1000, 1, 255));
+}
+
 // How long a write of `count` bytes may take: their wire time plus 10 % and 100 ms.
 Steady::duration WriteAllowance(const LineFormat& format, size_t count) {
   double bits = static_cast<double>(count) * BitsPerByte(format);
@@ -201,7 +215,7 @@ bool SerialPort::Configure(std::string* error) {
   }
   if (format_.parity == Parity::Even && !pty) t.c_cflag |= PARENB;
   if (format_.stopBits == 2) t.c_cflag |= CSTOPB;
-  t.c_cc[VMIN] = 1;
+  t.c_cc[VMIN] = MinimumRead(format_, readEveryMs_);
   t.c_cc[VTIME] = 0;
   speed_t speed = SpeedFor(format_.baud);
   if (::cfsetispeed(&t, speed) != 0 || ::cfsetospeed(&t, speed) != 0) {
@@ -295,8 +309,9 @@ void SerialPort::Drain() {
 }
 
 void SerialPort::DrainDevice(bool checkHangUp) {
-  // One call reads at most a full buffer's worth, so that a device that never stops
-  // sending cannot hold the event loop; the watch fires again for the rest.
+  // One call reads until a read comes back short, and at most a full buffer's worth,
+  // so that a device that never stops sending cannot hold the event loop; the watch
+  // fires again for the rest.
   size_t budget = kBufferLimit;
   while (fd_ >= 0 && budget > 0) {
     uint8_t spill[4096];
@@ -318,6 +333,9 @@ void SerialPort::DrainDevice(bool checkHangUp) {
       } else {
         count_ += static_cast<size_t>(n);
       }
+      // Less than asked for: the device holds no more for now, and a second read would
+      // only say so. A hang-up shows at the next watch event or read.
+      if (static_cast<size_t>(n) < room) return;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;

@@ -1,7 +1,15 @@
-// One serial device, opened raw with termios. Reads never wait: bytes are drained
-// from the device into a bounded user-space buffer as they arrive (from the event
-// loop's descriptor watch and at every read), so that nothing is lost while the
-// program is busy or a modal box is open. There is no thread.
+// One serial device, opened raw with termios. Reads never wait (O_NONBLOCK): bytes
+// are drained from the device into a bounded user-space buffer (from the event loop's
+// descriptor watch and at every read), so that nothing is lost while the program is
+// busy or a modal box is open. There is no thread.
+//
+// The watch wakes the program for every byte (VMIN 1, VTIME 0), unless the port's
+// owner reads it on a rhythm (SetReadEveryMs; the logger port, read by the 5 ms tick):
+// VMIN is then two reads' worth of input at the port's speed (1 to 255 bytes; ten
+// milliseconds for the tick), and Linux reports a tty readable to poll only once VMIN
+// bytes wait, while a non-blocking read still takes whatever is there. The reads take
+// what has come; the watch drains the port when they fall behind. A hang-up wakes the
+// watch whatever VMIN (POLLHUP), and a hung-up device reads 0 or EIO.
 #pragma once
 
 #include <cstddef>
@@ -63,10 +71,14 @@ class SerialPort {
   bool Open(const std::string& device, const LineFormat& format, std::string* error = nullptr);
   // False when closing the descriptor reported an error; the port is closed anyway.
   bool Close();
+  // How often the owner reads the port, in milliseconds (0: on no rhythm); taken by
+  // the next Open. It decides VMIN (above).
+  void SetReadEveryMs(int ms) { readEveryMs_ = ms; }
   bool IsOpen() const { return open_; }
   const std::string& Device() const { return device_; }
 
-  // Moves what the device holds into the user-space buffer. Called by the watcher
+  // Moves what the device holds into the user-space buffer, until a read comes back
+  // short (the device is empty) or a full buffer's worth came. Called by the watcher
   // and by Read. A hang-up or EIO stops the watch, closes the descriptor and is
   // reported with ReportPortError; the port still counts as open (it reads as no
   // data) until Close.
@@ -108,6 +120,7 @@ class SerialPort {
   bool watched_ = false;    // the installed watcher was told to watch fd_
   std::string device_;
   LineFormat format_;
+  int readEveryMs_ = 0;
 
   // Ring buffer: count_ unread bytes from start_; grows up to kBufferLimit.
   std::unique_ptr<uint8_t[]> ring_;

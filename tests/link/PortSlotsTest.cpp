@@ -101,6 +101,26 @@ TEST_F(PortSlotsTest, SevenBitFormatsOpen) {
   EXPECT_EQ(pty.SlaveBaud(), 9600);
 }
 
+TEST_F(PortSlotsTest, OnlyTheLoggerPortWaitsForTenMillisecondsOfInputToWakeItsWatch) {
+  // The receive step reads the logger port every 5 ms; no tick reads the other slots.
+  testsupport::Pty logger, other;
+  testsupport::ComMapping com1(1, logger.SlavePath());
+  testsupport::ComMapping com2(2, other.SlavePath());
+  kvlink::OpenPortWithSetup(0, 1, 6);  // 9600: 9 bytes in 10 ms
+  kvlink::OpenPortWithSetup(3, 2, 6);
+  ASSERT_TRUE(kvlink::IsPortOpen(0));
+  ASSERT_TRUE(kvlink::IsPortOpen(3));
+  termios t{};
+  ASSERT_EQ(::tcgetattr(PortSlots[0].port.Fd(), &t), 0);
+  EXPECT_EQ(t.c_cc[VMIN], 9);
+  EXPECT_EQ(t.c_cc[VTIME], 0);
+  ASSERT_EQ(::tcgetattr(PortSlots[3].port.Fd(), &t), 0);
+  EXPECT_EQ(t.c_cc[VMIN], 1);
+  kvlink::OpenPortWithSetup(0, 1, 11);  // 115200: 115 bytes
+  ASSERT_EQ(::tcgetattr(PortSlots[0].port.Fd(), &t), 0);
+  EXPECT_EQ(t.c_cc[VMIN], 115);
+}
+
 TEST_F(PortSlotsTest, TheSameDeviceInTwoSlotsFailsTheSecondOpen) {
   testsupport::Pty pty;
   testsupport::ComMapping com1(1, pty.SlavePath());
