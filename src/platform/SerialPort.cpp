@@ -361,6 +361,8 @@ size_t SerialPort::Read(uint8_t* out, size_t room) {
   // A watched descriptor reports a hang-up to its watch, whose drain looks for it; the
   // 5 ms tick's read then needs no second system call to ask.
   DrainDevice(/*checkHangUp=*/!watched_);
+  // Read on its rhythm, the port needs no watch until the reads fall behind.
+  if (watched_ && readEveryMs_ > 0 && gWatcher != nullptr) gWatcher->Rest(fd_, 2 * readEveryMs_);
   size_t n = out == nullptr ? 0 : std::min(room, count_);
   if (n == 0) return 0;
   size_t first = std::min(n, cap_ - start_);

@@ -48,6 +48,11 @@ class PortWatcher {
   virtual ~PortWatcher() = default;
   virtual void Watch(int fd, SerialPort* port) = 0;
   virtual void Unwatch(int fd) = 0;
+  // The owner just read the port, as it does every so often (SetReadEveryMs): the
+  // watch may leave the descriptor out of the event loop's poll for `ms`, and must
+  // take it back when no read came meanwhile. A watched tty wakes a poll for every
+  // byte it takes in, VMIN or not, even when poll then finds too little to report.
+  virtual void Rest(int /*fd*/, int /*ms*/) {}
 };
 // Installs the watcher (nullptr: none). Ports already open are moved over: the old
 // watcher is told to unwatch them and the new one to watch them.

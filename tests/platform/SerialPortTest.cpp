@@ -66,11 +66,22 @@ class FakeWatcher : public platform::PortWatcher {
   void Unwatch(int fd) override {
     unwatched.push_back(fd);
     watched.erase(fd);
+    restUntil.erase(fd);
   }
-  // One round of the loop; returns how many watches fired.
+  void Rest(int fd, int ms) override {
+    ++restCalls;
+    lastRestMs = ms;
+    restUntil[fd] = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  }
+  // One round of the loop; returns how many watches fired. A resting descriptor is
+  // left out of the poll, as the Qt notifier is disabled.
   int Pump(int timeoutMs) {
     std::vector<pollfd> fds;
-    for (const auto& [fd, port] : watched) fds.push_back({fd, POLLIN, 0});
+    const auto now = std::chrono::steady_clock::now();
+    for (const auto& [fd, port] : watched) {
+      auto rest = restUntil.find(fd);
+      if (rest == restUntil.end() || rest->second <= now) fds.push_back({fd, POLLIN, 0});
+    }
     if (fds.empty()) return 0;
     if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return 0;
     int fired = 0;
@@ -96,6 +107,9 @@ class FakeWatcher : public platform::PortWatcher {
   std::map<int, SerialPort*> watched;
   std::vector<int> unwatched;
   int watchCalls = 0;
+  std::map<int, std::chrono::steady_clock::time_point> restUntil;
+  int restCalls = 0;
+  int lastRestMs = 0;
 };
 
 class ScopedEnv {
@@ -597,6 +611,8 @@ TEST_F(SerialPortTest, WatchOfAPortReadEveryTickWakesOnlyForTenMillisecondsOfInp
   EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
   EXPECT_EQ(std::vector<uint8_t>(buf, buf + n), Pattern(0, 8));
 
+  // The reads rested the watch; two ticks without one bring it back.
+  std::this_thread::sleep_for(std::chrono::milliseconds(15));
   pty_.Write(Pattern(8, 9));
   EXPECT_EQ(watcher.Pump(2000), 1);
   EXPECT_EQ(port.Buffered(), 9u);
@@ -613,6 +629,43 @@ TEST_F(SerialPortTest, WatchOfAPortReadEveryTickWakesOnlyForTenMillisecondsOfInp
   EXPECT_EQ(watcher.Pump(2000), 1);
   EXPECT_EQ(port.Buffered(), 1u);
   EXPECT_FALSE(port.Vanished());
+}
+
+TEST_F(SerialPortTest, WatchRestsWhileTheOwnerReadsOnItsRhythm) {
+  // A watched tty wakes the loop's poll in the kernel for every byte it takes in, VMIN
+  // or not; while the tick reads the port its watch leaves the poll, and comes back
+  // when two ticks went by without a read.
+  FakeWatcher watcher;
+  platform::SetPortWatcher(&watcher);
+  SerialPort port;
+  port.SetReadEveryMs(5);
+  ASSERT_TRUE(port.Open(link_, {9600, 8, Parity::None, 1}));
+  uint8_t buf[64];
+  EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
+  EXPECT_EQ(watcher.restCalls, 1);
+  EXPECT_EQ(watcher.lastRestMs, 10);
+  pty_.Write(Pattern(0, 20));
+  EXPECT_EQ(watcher.Pump(0), 0) << "resting";
+  std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  EXPECT_EQ(watcher.Pump(2000), 1) << "back after the reads stopped";
+  EXPECT_EQ(port.Read(buf, sizeof buf), 20u);
+  EXPECT_EQ(std::vector<uint8_t>(buf, buf + 20), Pattern(0, 20));
+
+  // A hang-up while the watch rests is found by the next read.
+  EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
+  pty_.HangUp();
+  EXPECT_EQ(watcher.Pump(0), 0);
+  EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
+  EXPECT_TRUE(port.Vanished());
+  EXPECT_TRUE(watcher.watched.empty());
+
+  // A port read on no rhythm never rests its watch.
+  pty_.Reopen();
+  SerialPort plain;
+  ASSERT_TRUE(plain.Open(link_, {9600, 8, Parity::None, 1}));
+  const int before = watcher.restCalls;
+  EXPECT_EQ(plain.Read(buf, sizeof buf), 0u);
+  EXPECT_EQ(watcher.restCalls, before);
 }
 
 TEST_F(SerialPortTest, DiscardDropsBufferedAndQueuedBytes) {
