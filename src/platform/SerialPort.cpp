@@ -359,7 +359,8 @@ void SerialPort::DrainDevice(bool checkHangUp) {
 
 size_t SerialPort::Read(uint8_t* out, size_t room) {
   // A watched descriptor reports a hang-up to its watch, whose drain looks for it; the
-  // 5 ms tick's read then needs no second system call to ask.
+  // 5 ms tick's read then needs no second system call to ask. While the watch rests
+  // (below) the read itself sees a hang-up: a hung-up tty reads 0 or EIO.
   DrainDevice(/*checkHangUp=*/!watched_);
   // Read on its rhythm, the port needs no watch until the reads fall behind.
   if (watched_ && readEveryMs_ > 0 && gWatcher != nullptr) gWatcher->Rest(fd_, 2 * readEveryMs_);

@@ -8,8 +8,10 @@
 // VMIN is then two reads' worth of input at the port's speed (1 to 255 bytes; ten
 // milliseconds for the tick), and Linux reports a tty readable to poll only once VMIN
 // bytes wait, while a non-blocking read still takes whatever is there. The reads take
-// what has come; the watch drains the port when they fall behind. A hang-up wakes the
-// watch whatever VMIN (POLLHUP), and a hung-up device reads 0 or EIO.
+// what has come, and each rests the watch for two reads' time (PortWatcher::Rest):
+// Linux wakes every poll on a tty for each byte it takes in, VMIN or not. The watch
+// drains the port when the reads fall behind. A hang-up wakes the watch whatever VMIN
+// (POLLHUP), and a hung-up device reads 0 or EIO, which the reads see while it rests.
 #pragma once
 
 #include <cstddef>
@@ -35,7 +37,7 @@ int BitsPerByte(const LineFormat& format);
 std::string DeviceForCom(int comNumber);
 
 // Writes "kvhost: DEVICE: REASON" as one line to standard error, as serial programs
-// report a device they could not open or lost. The only output to the terminal.
+// report a device they could not open or lost.
 void ReportPortError(const std::string& deviceAndReason);
 
 class SerialPort;
