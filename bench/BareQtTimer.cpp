@@ -1,22 +1,71 @@
 // The baseline of the idle cost: a Qt program with one small window and one precise
 // 5 ms timer that does nothing, for SECONDS seconds; connected directly, as the view
 // connects the program's timers. --queued connects it queued, as the view once did (so
-// that a timer ticked again inside a box), to show what that costs.
-//   bench_bare_qt_timer SECONDS [--queued]
+// that a timer ticked again inside a box), to show what that costs; --watch adds what
+// the view adds for an open, silent logger port: a read notifier on a pty slave (raw,
+// non-blocking) whose master the program holds and never writes.
+//   bench_bare_qt_timer SECONDS [--queued] [--watch]
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
 #include <QApplication>
 #include <QLabel>
+#include <QSocketNotifier>
 #include <QTimer>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "CpuReport.h"
 
+namespace {
+
+// A silent pty pair: the master, and the slave opened raw and non-blocking as the
+// program opens a port (silent, so VMIN changes nothing).
+struct SilentPty {
+  int master = -1;
+  int slave = -1;
+  bool Open() {
+    master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+    if (master < 0 || ::grantpt(master) != 0 || ::unlockpt(master) != 0) return false;
+    const char* name = ::ptsname(master);
+    if (name == nullptr) return false;
+    slave = ::open(name, O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+    if (slave < 0) return false;
+    termios t{};
+    if (::tcgetattr(slave, &t) != 0) return false;
+    ::cfmakeraw(&t);
+    t.c_cc[VMIN] = 1;
+    t.c_cc[VTIME] = 0;
+    return ::tcsetattr(slave, TCSANOW, &t) == 0;
+  }
+  ~SilentPty() {
+    if (slave >= 0) ::close(slave);
+    if (master >= 0) ::close(master);
+  }
+};
+
+}  // namespace
+
 int main(int argc, char** argv) {
   const int seconds = bench::SecondsArg(argc, argv);
-  const bool queued = argc == 3 && std::strcmp(argv[2], "--queued") == 0;
-  if (seconds == 0 || argc > 3 || (argc == 3 && !queued)) {
-    std::fputs("usage: bench_bare_qt_timer SECONDS [--queued]\n", stderr);
+  bool queued = false;
+  bool watch = false;
+  bool usage = seconds == 0;
+  for (int i = 2; i < argc; ++i) {
+    if (std::strcmp(argv[i], "--queued") == 0) {
+      queued = true;
+    } else if (std::strcmp(argv[i], "--watch") == 0) {
+      watch = true;
+    } else {
+      usage = true;
+    }
+  }
+  if (usage) {
+    std::fputs("usage: bench_bare_qt_timer SECONDS [--queued] [--watch]\n", stderr);
     return 2;
   }
   QApplication application(argc, argv);
@@ -33,9 +82,24 @@ int main(int argc, char** argv) {
       queued ? Qt::QueuedConnection : Qt::AutoConnection);
   timer.start();
 
+  SilentPty pty;
+  std::unique_ptr<QSocketNotifier> notifier;
+  long wakes = 0;
+  if (watch) {
+    if (!pty.Open()) {
+      std::perror("bench_bare_qt_timer: pty");
+      return 1;
+    }
+    notifier = std::make_unique<QSocketNotifier>(pty.slave, QSocketNotifier::Read);
+    QObject::connect(notifier.get(), &QSocketNotifier::activated, notifier.get(),
+                     [&wakes] { ++wakes; });
+  }
+
   bench::CpuReport report;
   report.RunFor(seconds);
   QApplication::exec();
-  report.Print("ticks=" + std::to_string(ticks));
+  std::string extra = "ticks=" + std::to_string(ticks);
+  if (watch) extra += " watch_wakes=" + std::to_string(wakes);
+  report.Print(extra);
   return 0;
 }

@@ -1,15 +1,17 @@
 #!/usr/bin/env bash
 # The idle cost of the running program: CPU time per second of wall time with the
-# logger port open and the logger silent, beside a bare Qt program with the same
-# precise 5 ms timer, both in the same run. Goal: at most 1.5 times the bare program's.
+# logger port open, beside bare Qt programs with the same precise 5 ms timer, and the
+# cost of a live stream, all in the same run. Goals: the program idle costs at most
+# 1.2 times the bare program with a direct timer, and a live 9600 baud stream at most
+# 1.5 times the program idle, with every packet counted.
 #
 #   bench/idle_cost.sh [SECONDS [ROUNDS]]        (default: 3 rounds of 30 s)
 #
-# In each round the programs run side by side for SECONDS; the verdict is on the median
-# of the rounds' ratios (a single idle figure varies by a factor of two from run to run
-# on a shared machine). Uses (and configures when missing) the non-sanitized
-# RelWithDebInfo build in build/bench. Exits 0 when the goal is met, 1 when not, 2 when
-# the run failed.
+# In each round the programs run side by side for SECONDS; the verdicts are on the
+# medians of the rounds' ratios (a single idle figure varies by a factor of two from
+# run to run on a shared machine). Uses (and configures when missing) the
+# non-sanitized RelWithDebInfo build in build/bench-release. Exits 0 when both goals are met,
+# 1 when one is not (or a streamed packet was not counted), 2 when the run failed.
 set -euo pipefail
 
 seconds=${1:-30}
@@ -20,7 +22,9 @@ if ! [[ $seconds =~ ^[1-9][0-9]*$ && $rounds =~ ^[1-9][0-9]*$ ]]; then
 fi
 
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=$root/build/bench
+# Not build/bench: that is the bench folder of the main build in build/, whose ctest
+# would then take in this build's tests as well.
+build=$root/build/bench-release
 if [[ ! -f $build/build.ninja ]]; then
   cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
 fi
@@ -28,7 +32,7 @@ if grep -q '^KVHOST_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
   echo "$build is a sanitized build: its figures would say nothing" >&2
   exit 2
 fi
-cmake --build "$build" --target kvhost kvlogger-sim bench_idle_host bench_bare_qt_timer >/dev/null
+cmake --build "$build" -j4 --target kvhost kvlogger-sim bench_idle_host bench_bare_qt_timer >/dev/null
 
 work=$(mktemp -d /tmp/kvhost-idle-XXXXXX)
 pids=()  # the processes started and not yet waited for
@@ -45,20 +49,32 @@ export XDG_RUNTIME_DIR=$work/runtime
 mkdir -m 700 "$XDG_RUNTIME_DIR"
 cd "$work"
 
-# The silent logger holds the pty; COM1 is the link to its slave.
-link=$work/com1
-"$build/kvlogger-sim" --link "$link" --silent >sim.log 2>&1 &
-sim=$!
-pids=("$sim")
-for _ in $(seq 50); do
-  [[ -L $link ]] && break
-  sleep 0.1
-done
-if [[ ! -L $link ]]; then
+# start_sim LINK LOG OPTION...: a simulated logger on a pty linked at LINK; its pid in $sim_pid.
+start_sim() {
+  local link=$1 log=$2
+  shift 2
+  "$build/kvlogger-sim" --link "$link" "$@" >"$log" 2>&1 &
+  sim_pid=$!
+  for _ in $(seq 50); do
+    [[ -L $link ]] && return 0
+    sleep 0.1
+  done
   echo "the simulated logger did not start:" >&2
-  cat sim.log >&2
+  cat "$log" >&2
   exit 2
-fi
+}
+
+# The silent logger holds its pty for every round; COM1 of the idle program is its link.
+link=$work/com1
+start_sim "$link" sim.log --silent
+sim=$sim_pid
+pids=("$sim")
+
+# The streaming logger, new in every round: a status record a second and a data packet
+# of 40 bytes (76 on the line) every 100 ms, 892 bytes a second, 93 % of a 9600 baud line.
+stream_link=$work/stream
+stream_interval_ms=100
+stream_options=(--baud 9600 --data-interval-ms "$stream_interval_ms" --data-bytes 40)
 
 # CPU ticks (user + system) of a process, from /proc/PID/stat.
 proc_ticks() {
@@ -84,70 +100,119 @@ median() {
 divide() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.3f", a / b; else print "inf" }'; }
 
 hz=$(getconf CLK_TCK)
-# One round: all four programs side by side for $seconds.
-#   bench_idle_host      the program with the logger port open, the logger silent;
-#   bench_bare_qt_timer  the baseline;
-#   ... --queued         for reference: the baseline's timer connected as the view
-#                        connects the program's timers;
-#   kvhost               for reference: the program as a person starts it, no port
-#                        chosen, sampled from outside after a second of start-up.
+# field NAME FILE: the value of NAME=... in the first line of FILE that has one.
+field() { grep -o "\<$1=[0-9.]*" "$2" | head -1 | cut -d= -f2; }
+
+# One round: all programs side by side for $seconds.
+#   idle     bench_idle_host, the logger port open, the logger silent;
+#   stream   bench_idle_host against the streaming logger at 9600 baud;
+#   direct   bench_bare_qt_timer: the baseline, its timer connected directly;
+#   queued   the baseline's timer connected queued;
+#   q+watch  queued, with a read notifier on a silent pty, as the view watches a port;
+#   no port  for reference: kvhost as a person starts it, no port chosen, sampled from
+#            outside after a second of start-up.
 round() {
-  KVHOST_COM1=$link "$build/bench_idle_host" "$seconds" >host.out 2>host.err &
-  local host=$!
-  "$build/bench_bare_qt_timer" "$seconds" >bare.out 2>bare.err &
-  local bare=$!
+  start_sim "$stream_link" stream.log "${stream_options[@]}"
+  local streamer=$sim_pid
+  pids=("$sim" "$streamer")
+  KVHOST_COM1=$link "$build/bench_idle_host" "$seconds" >idle.out 2>idle.err &
+  local idle=$!
+  KVHOST_COM1=$stream_link "$build/bench_idle_host" "$seconds" >stream.out 2>stream.err &
+  local stream=$!
+  "$build/bench_bare_qt_timer" "$seconds" >direct.out 2>direct.err &
+  local direct=$!
   "$build/bench_bare_qt_timer" "$seconds" --queued >queued.out 2>queued.err &
   local queued=$!
+  "$build/bench_bare_qt_timer" "$seconds" --queued --watch >watch.out 2>watch.err &
+  local watch=$!
   "$build/kvhost" >kvhost.out 2>&1 &
   local plain=$!
-  pids=("$sim" "$host" "$bare" "$queued" "$plain")
+  pids+=("$idle" "$stream" "$direct" "$queued" "$watch" "$plain")
   sleep 1
   local t0 w0 t1 w1
   t0=$(proc_ticks "$plain")
   w0=$(date +%s%N)
   local status=0
-  wait "$host" || status=$?
-  wait "$bare" || status=$?
-  wait "$queued" || status=$?
+  for pid in "$idle" "$stream" "$direct" "$queued" "$watch"; do
+    wait "$pid" || status=$?
+  done
   t1=$(proc_ticks "$plain")
   w1=$(date +%s%N)
-  kill "$plain" 2>/dev/null || true
+  kill "$plain" "$streamer" 2>/dev/null || true
   wait "$plain" 2>/dev/null || true
+  wait "$streamer" 2>/dev/null || true
   pids=("$sim")
 
-  for out in host.out bare.out queued.out; do
+  for out in idle.out stream.out direct.out queued.out watch.out; do
     grep -q '^cpu_ms=' "$out" || status=1
   done
+  grep -q '^stopped ' stream.log || status=1
   if [[ $status -ne 0 ]]; then
     echo "a measured program failed (status $status):" >&2
-    cat host.out host.err bare.out bare.err queued.out queued.err >&2
+    for f in idle stream direct queued watch; do cat "$f.out" "$f.err" >&2; done
+    cat stream.log >&2
     exit 2
   fi
-  host_rates+=("$(per_second host.out)")
-  bare_rates+=("$(per_second bare.out)")
+  idle_rates+=("$(per_second idle.out)")
+  stream_rates+=("$(per_second stream.out)")
+  direct_rates+=("$(per_second direct.out)")
   queued_rates+=("$(per_second queued.out)")
+  watch_rates+=("$(per_second watch.out)")
   plain_rates+=("$(awk -v t=$((t1 - t0)) -v hz="$hz" -v w=$((w1 - w0)) \
     'BEGIN { printf "%.2f", t * 1000 / hz / (w / 1e9) }')")
-  ratios+=("$(divide "${host_rates[-1]}" "${bare_rates[-1]}")")
-  printf '%5d  %8s  %8s  %6s  %8s  %8s   %s\n' "${#ratios[@]}" "${host_rates[-1]}" \
-    "${bare_rates[-1]}" "${ratios[-1]}" "${queued_rates[-1]}" "${plain_rates[-1]}" \
-    "$(head -1 host.out | cut -d' ' -f3-)"
+  idle_ratios+=("$(divide "${idle_rates[-1]}" "${direct_rates[-1]}")")
+  stream_ratios+=("$(divide "${stream_rates[-1]}" "${idle_rates[-1]}")")
+
+  # Every packet the logger sent while the program listened was counted: no sequence
+  # gap among the data packets, about the number the rate gives for the measured time
+  # (the program listens a little longer), and no more than the logger sent.
+  local counted data gaps sent want
+  counted=$(field packets stream.out)
+  data=$(field data_packets stream.out)
+  gaps=$(field data_gaps stream.out)
+  sent=$(field packets_sent stream.log)
+  want=$((seconds * 1000 / stream_interval_ms * 95 / 100))
+  local verdict=ok
+  if ((gaps != 0 || data < want || counted > sent || counted < data)); then
+    verdict=LOST
+    lost=1
+  fi
+  printf '%5d  %7s  %7s  %7s  %7s  %7s  %7s  %6s  %6s   %s/%s, %s data, %s gaps: %s\n' \
+    "${#idle_ratios[@]}" "${idle_rates[-1]}" "${stream_rates[-1]}" "${direct_rates[-1]}" \
+    "${queued_rates[-1]}" "${watch_rates[-1]}" "${plain_rates[-1]}" "${idle_ratios[-1]}" \
+    "${stream_ratios[-1]}" "$counted" "$sent" "$data" "$gaps" "$verdict"
 }
 
-host_rates=() bare_rates=() queued_rates=() plain_rates=() ratios=()
+idle_rates=() stream_rates=() direct_rates=() queued_rates=() watch_rates=() plain_rates=()
+idle_ratios=() stream_ratios=()
+lost=0
 echo "CPU ms per wall second; $rounds round(s) of $seconds s"
-echo "round    kvhost   bare Qt   ratio  (queued   no port)   kvhost run"
+echo "round     idle   stream   direct   queued  q+watch  no port  idle/   stream/  stream packets"
+echo "                                                              direct  idle     counted/sent"
 for _ in $(seq "$rounds"); do round; done
-ratio=$(median 3 "${ratios[@]}")
-printf 'median  %8s  %8s  %6s  %8s  %8s\n' "$(median 2 "${host_rates[@]}")" \
-  "$(median 2 "${bare_rates[@]}")" "$ratio" "$(median 2 "${queued_rates[@]}")" \
-  "$(median 2 "${plain_rates[@]}")"
-echo "kvhost: bench_idle_host, logger port open, logger silent; bare Qt: one 5 ms precise timer"
-echo "for reference: (queued) the bare timer connected queued as the view's timers are;"
-echo "  (no port) kvhost as a person starts it, no port chosen, from /proc at ${hz} Hz"
-if awk -v r="$ratio" 'BEGIN { exit !(r <= 1.5) }'; then
-  echo "median ratio $ratio (goal <= 1.5): met"
-else
-  echo "median ratio $ratio (goal <= 1.5): NOT met"
-  exit 1
+idle_ratio=$(median 3 "${idle_ratios[@]}")
+stream_ratio=$(median 3 "${stream_ratios[@]}")
+printf 'median  %7s  %7s  %7s  %7s  %7s  %7s  %6s  %6s\n' "$(median 2 "${idle_rates[@]}")" \
+  "$(median 2 "${stream_rates[@]}")" "$(median 2 "${direct_rates[@]}")" \
+  "$(median 2 "${queued_rates[@]}")" "$(median 2 "${watch_rates[@]}")" \
+  "$(median 2 "${plain_rates[@]}")" "$idle_ratio" "$stream_ratio"
+echo "idle: bench_idle_host, logger port open, logger silent; stream: the same against a"
+echo "  logger streaming at 9600 baud; direct, queued: a bare Qt program with one 5 ms"
+echo "  precise timer connected directly or queued; q+watch: queued, and a read notifier"
+echo "  on a silent pty; no port: kvhost as a person starts it, from /proc at ${hz} Hz"
+met=0
+verdict() {  # verdict NAME RATIO GOAL
+  if awk -v r="$2" -v g="$3" 'BEGIN { exit !(r <= g) }'; then
+    echo "median $1 $2 (goal <= $3): met"
+  else
+    echo "median $1 $2 (goal <= $3): NOT met"
+    met=1
+  fi
+}
+verdict "idle/direct" "$idle_ratio" 1.2
+verdict "stream/idle" "$stream_ratio" 1.5
+if ((lost)); then
+  echo "the program did not count every streamed packet in every round: NOT met"
+  met=1
 fi
+exit "$met"

@@ -75,10 +75,15 @@ void OpenCommPort(int slot, int comNumber) {
   PortSlot& s = PortSlots[slot];
   platform::LineFormat format = LineFormatForCode(s.formatCode);
   std::string error;
+  // The receive step reads the logger port at every tick: its watch need not wake the
+  // program for every byte of a live stream.
+  s.port.SetReadEveryMs(slot == kLoggerSlot ? kReceiveTickMs : 0);
   // A failed configuration counts as a failed open: the device is closed again.
   if (comNumber < 1 || comNumber > kMaxComNumber ||
       !s.port.Open(platform::DeviceForCom(comNumber), format, &error)) {
     s.comNumber = 0;
+    // The box keeps its fixed words; the terminal gets the device and the reason.
+    if (!error.empty()) platform::ReportPortError(error);
     char caption[64], text[96];
     std::snprintf(caption, sizeof caption, "Could Not Open COM%1d", comNumber);
     std::snprintf(text, sizeof text, "COM%1d may already be assigned or may not exist", comNumber);

@@ -18,6 +18,8 @@ namespace kvlink {
 constexpr int kPortSlotCount = 30;
 constexpr int kLoggerSlot = 0;
 constexpr int kMaxComNumber = 20;
+// The receive step reads the logger port every tick of Timer10ms, every 5 ms.
+constexpr int kReceiveTickMs = 5;
 
 struct PortSlot {
   platform::SerialPort port;
@@ -34,7 +36,8 @@ void ResetPortTables();
 void SetPortBaudCode(int slot, int baud, int dataBits);
 // 0 stores nothing; 1..11 store that format; anything else 9600 8N1. Returns `code`.
 int SetPortSetupCode(int slot, int code);
-// Opens COM n with the slot's format. A failure shows "Could Not Open COM%1d".
+// Opens COM n with the slot's format. A failure shows "Could Not Open COM%1d" and
+// writes the device and the system's reason to standard error.
 void OpenCommPort(int slot, int comNumber);
 bool IsPortOpen(int slot);
 void CloseCommPort(int slot);

@@ -13,6 +13,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <new>
@@ -61,8 +62,25 @@ bool IsPtySlave(const struct stat& st) {
          (m >= UNIX98_PTY_SLAVE_MAJOR && m < UNIX98_PTY_SLAVE_MAJOR + UNIX98_PTY_MAJOR_COUNT);
 }
 
+// What a hang-up is called where the system gives no error number (a read of 0, POLLHUP).
+constexpr const char* kHungUp = "hung up";
+
 std::string ErrnoText(int err) {
   return std::strerror(err);
+}
+
+// The input that wakes the port's watch: VMIN. With VTIME 0, Linux's n_tty has poll
+// report input only once VMIN bytes wait, while a non-blocking read still takes
+// whatever is there, and a hang-up is reported whatever VMIN. A port that its owner
+// reads every `readEveryMs` gets two such reads' worth of input at its speed (1 to
+// 255 bytes): the reads take the input before that much has come, so a live stream
+// costs a read a tick instead of a wake-up of the event loop for every byte, and the
+// watch drains the port only when the reads fall behind (a long handler, a modal box).
+// A port read on no rhythm wakes its watch for every byte.
+cc_t MinimumRead(const LineFormat& format, int readEveryMs) {
+  if (readEveryMs <= 0) return 1;
+  const int bytesPerSecond = format.baud / BitsPerByte(format);
+  return static_cast<cc_t>(std::clamp(bytesPerSecond * 2 * readEveryMs / 1000, 1, 255));
 }
 
 // How long a write of `count` bytes may take: their wire time plus 10 % and 100 ms.
@@ -77,6 +95,13 @@ Steady::duration WriteAllowance(const LineFormat& format, size_t count) {
 
 int BitsPerByte(const LineFormat& format) {
   return 1 + format.dataBits + (format.parity == Parity::None ? 0 : 1) + format.stopBits;
+}
+
+void ReportPortError(const std::string& deviceAndReason) {
+  // One write, so that the line is not broken up by another process's output.
+  const std::string line = "kvhost: " + deviceAndReason + "\n";
+  std::fwrite(line.data(), 1, line.size(), stderr);
+  std::fflush(stderr);
 }
 
 std::string DeviceForCom(int comNumber) {
@@ -122,7 +147,7 @@ bool SerialPort::Open(const std::string& device, const LineFormat& format, std::
     return fail(device + ": unsupported stop bits " + std::to_string(format.stopBits));
 
   int fd = ::open(device.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
-  if (fd < 0) return fail("cannot open " + device + ": " + ErrnoText(errno));
+  if (fd < 0) return fail(device + ": " + ErrnoText(errno));
   fd_ = fd;
   format_ = format;
   std::string why;
@@ -190,7 +215,7 @@ bool SerialPort::Configure(std::string* error) {
   }
   if (format_.parity == Parity::Even && !pty) t.c_cflag |= PARENB;
   if (format_.stopBits == 2) t.c_cflag |= CSTOPB;
-  t.c_cc[VMIN] = 1;
+  t.c_cc[VMIN] = MinimumRead(format_, readEveryMs_);
   t.c_cc[VTIME] = 0;
   speed_t speed = SpeedFor(format_.baud);
   if (::cfsetispeed(&t, speed) != 0 || ::cfsetospeed(&t, speed) != 0) {
@@ -213,6 +238,11 @@ bool SerialPort::Close() {
   ring_.reset();
   cap_ = start_ = count_ = 0;
   return ok;
+}
+
+void SerialPort::Vanish(const std::string& reason) {
+  ReportPortError(device_ + ": " + reason);
+  DropDescriptor();
 }
 
 bool SerialPort::DropDescriptor() {
@@ -279,8 +309,9 @@ void SerialPort::Drain() {
 }
 
 void SerialPort::DrainDevice(bool checkHangUp) {
-  // One call reads at most a full buffer's worth, so that a device that never stops
-  // sending cannot hold the event loop; the watch fires again for the rest.
+  // One call reads until a read comes back short, and at most a full buffer's worth,
+  // so that a device that never stops sending cannot hold the event loop; the watch
+  // fires again for the rest.
   size_t budget = kBufferLimit;
   while (fd_ >= 0 && budget > 0) {
     uint8_t spill[4096];
@@ -302,28 +333,37 @@ void SerialPort::DrainDevice(bool checkHangUp) {
       } else {
         count_ += static_cast<size_t>(n);
       }
+      // Less than asked for: the device holds no more for now, and a second read would
+      // only say so. A hang-up shows at the next watch event or read.
+      if (static_cast<size_t>(n) < room) return;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
       if (!checkHangUp) return;
-      // A pty whose master closed may show the hang-up only here.
+      // A device that reports its hang-up to poll while its read still says "no
+      // data". Never reached on a pty: a hung-up pty (its master closed, or the slave
+      // hung up) reads 0 or EIO above. Kept for real serial devices, whose drivers
+      // are not all alike.
       struct pollfd p {
         fd_, POLLIN, 0
       };
-      if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLNVAL)) != 0) Vanish();
+      if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLNVAL)) != 0) Vanish(kHungUp);
       return;
     }
     // End of file (a hang-up), EIO or any other error: the device is gone.
-    Vanish();
+    Vanish(n == 0 ? kHungUp : ErrnoText(errno));
     return;
   }
 }
 
 size_t SerialPort::Read(uint8_t* out, size_t room) {
   // A watched descriptor reports a hang-up to its watch, whose drain looks for it; the
-  // 5 ms tick's read then needs no second system call to ask.
+  // 5 ms tick's read then needs no second system call to ask. While the watch rests
+  // (below) the read itself sees a hang-up: a hung-up tty reads 0 or EIO.
   DrainDevice(/*checkHangUp=*/!watched_);
+  // Read on its rhythm, the port needs no watch until the reads fall behind.
+  if (watched_ && readEveryMs_ > 0 && gWatcher != nullptr) gWatcher->Rest(fd_, 2 * readEveryMs_);
   size_t n = out == nullptr ? 0 : std::min(room, count_);
   if (n == 0) return 0;
   size_t first = std::min(n, cap_ - start_);
@@ -360,7 +400,7 @@ size_t SerialPort::Write(const uint8_t* data, size_t count) {
     if (n < 0 && errno == EINTR) continue;
     if (n == 0) break;
     if (errno != EAGAIN && errno != EWOULDBLOCK) {
-      Vanish();  // EIO and the like: the device went away
+      Vanish(ErrnoText(errno));  // EIO and the like: the device went away
       break;
     }
     auto left = deadline - Steady::now();
@@ -372,7 +412,7 @@ size_t SerialPort::Write(const uint8_t* data, size_t count) {
     int rc = ::poll(&p, 1, static_cast<int>(std::min<int64_t>(ms, 60000)));
     if (rc < 0 && errno != EINTR) break;
     if (rc > 0 && (p.revents & POLLOUT) == 0) {
-      if ((p.revents & POLLHUP) != 0) Vanish();
+      if ((p.revents & POLLHUP) != 0) Vanish(kHungUp);
       break;
     }
   }

@@ -1,7 +1,17 @@
-// One serial device, opened raw with termios. Reads never wait: bytes are drained
-// from the device into a bounded user-space buffer as they arrive (from the event
-// loop's descriptor watch and at every read), so that nothing is lost while the
-// program is busy or a modal box is open. There is no thread.
+// One serial device, opened raw with termios. Reads never wait (O_NONBLOCK): bytes
+// are drained from the device into a bounded user-space buffer (from the event loop's
+// descriptor watch and at every read), so that nothing is lost while the program is
+// busy or a modal box is open. There is no thread.
+//
+// The watch wakes the program for every byte (VMIN 1, VTIME 0), unless the port's
+// owner reads it on a rhythm (SetReadEveryMs; the logger port, read by the 5 ms tick):
+// VMIN is then two reads' worth of input at the port's speed (1 to 255 bytes; ten
+// milliseconds for the tick), and Linux reports a tty readable to poll only once VMIN
+// bytes wait, while a non-blocking read still takes whatever is there. The reads take
+// what has come, and each rests the watch for two reads' time (PortWatcher::Rest):
+// Linux wakes every poll on a tty for each byte it takes in, VMIN or not. The watch
+// drains the port when the reads fall behind. A hang-up wakes the watch whatever VMIN
+// (POLLHUP), and a hung-up device reads 0 or EIO, which the reads see while it rests.
 #pragma once
 
 #include <cstddef>
@@ -26,6 +36,10 @@ int BitsPerByte(const LineFormat& format);
 // The device of COM port n: $KVHOST_COM<n> when set and not empty, else /dev/ttyS<n-1>.
 std::string DeviceForCom(int comNumber);
 
+// Writes "kvhost: DEVICE: REASON" as one line to standard error, as serial programs
+// report a device they could not open or lost.
+void ReportPortError(const std::string& deviceAndReason);
+
 class SerialPort;
 
 // The event loop's side: told when a descriptor is to be watched for input and when
@@ -36,6 +50,11 @@ class PortWatcher {
   virtual ~PortWatcher() = default;
   virtual void Watch(int fd, SerialPort* port) = 0;
   virtual void Unwatch(int fd) = 0;
+  // The owner just read the port, as it does every so often (SetReadEveryMs): the
+  // watch may leave the descriptor out of the event loop's poll for `ms`, and must
+  // take it back when no read came meanwhile. A watched tty wakes a poll for every
+  // byte it takes in, VMIN or not, even when poll then finds too little to report.
+  virtual void Rest(int /*fd*/, int /*ms*/) {}
 };
 // Installs the watcher (nullptr: none). Ports already open are moved over: the old
 // watcher is told to unwatch them and the new one to watch them.
@@ -53,17 +72,23 @@ class SerialPort {
 
   // Opens O_RDWR|O_NOCTTY|O_NONBLOCK|O_CLOEXEC, takes it exclusively (flock, and
   // TIOCEXCL where the device is a real serial port), applies the format raw with
-  // no flow control. On any failure the device is closed again, `error` says why,
-  // and false is returned. An open port is closed first.
+  // no flow control. On any failure the device is closed again, `error` says why
+  // ("DEVICE: REASON", the system's reason where the system gave one), and false is
+  // returned. An open port is closed first.
   bool Open(const std::string& device, const LineFormat& format, std::string* error = nullptr);
   // False when closing the descriptor reported an error; the port is closed anyway.
   bool Close();
+  // How often the owner reads the port, in milliseconds (0: on no rhythm); taken by
+  // the next Open. It decides VMIN (above).
+  void SetReadEveryMs(int ms) { readEveryMs_ = ms; }
   bool IsOpen() const { return open_; }
   const std::string& Device() const { return device_; }
 
-  // Moves what the device holds into the user-space buffer. Called by the watcher
-  // and by Read. A hang-up or EIO stops the watch and closes the descriptor; the
-  // port still counts as open (it reads as no data) until Close.
+  // Moves what the device holds into the user-space buffer, until a read comes back
+  // short (the device is empty) or a full buffer's worth came. Called by the watcher
+  // and by Read. A hang-up or EIO stops the watch, closes the descriptor and is
+  // reported with ReportPortError; the port still counts as open (it reads as no
+  // data) until Close.
   void Drain();
   // Takes up to `room` buffered bytes (after a drain); never waits. Bytes that came
   // before a hang-up are still handed out.
@@ -87,7 +112,8 @@ class SerialPort {
   bool Configure(std::string* error);
   // Stops the watch, clears TIOCEXCL and closes the descriptor; false when close failed.
   bool DropDescriptor();
-  void Vanish() { DropDescriptor(); }
+  // The device went away while open: reported, and the descriptor dropped.
+  void Vanish(const std::string& reason);
   void DrainDevice(bool checkHangUp);
   // Room to read into at the ring's tail; nullptr when the buffer is at its limit.
   uint8_t* TailRoom(size_t* room);
@@ -101,6 +127,7 @@ class SerialPort {
   bool watched_ = false;    // the installed watcher was told to watch fd_
   std::string device_;
   LineFormat format_;
+  int readEveryMs_ = 0;
 
   // Ring buffer: count_ unread bytes from start_; grows up to kBufferLimit.
   std::unique_ptr<uint8_t[]> ring_;

@@ -1,6 +1,7 @@
 #include "qtview/PortWatch.h"
 
 #include <QSocketNotifier>
+#include <QTimer>
 #include <algorithm>
 #include <cstdio>
 
@@ -9,6 +10,7 @@
 namespace qtview {
 
 PortWatch::~PortWatch() {
+  for (auto& [fd, timer] : rests_) delete timer;
   for (auto& [fd, notifier] : notifiers_) delete notifier;
 }
 
@@ -27,7 +29,26 @@ void PortWatch::Watch(int fd, platform::SerialPort* port) {
   });
 }
 
+void PortWatch::Rest(int fd, int ms) {
+  auto it = notifiers_.find(fd);
+  if (it == notifiers_.end()) return;
+  QSocketNotifier* notifier = it->second;
+  QTimer*& timer = rests_[fd];
+  if (timer == nullptr) {
+    timer = new QTimer;
+    timer->setSingleShot(true);
+    QObject::connect(timer, &QTimer::timeout, notifier, [notifier] { notifier->setEnabled(true); });
+  }
+  notifier->setEnabled(false);
+  timer->start(ms);
+}
+
 void PortWatch::Unwatch(int fd) {
+  auto rest = rests_.find(fd);
+  if (rest != rests_.end()) {
+    delete rest->second;
+    rests_.erase(rest);
+  }
   auto it = notifiers_.find(fd);
   if (it == notifiers_.end()) return;
   QSocketNotifier* notifier = it->second;

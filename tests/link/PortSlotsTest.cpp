@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 #include <termios.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <string>
 
 #include "link/Commands.h"
 #include "link/PortSlots.h"
@@ -97,6 +101,26 @@ TEST_F(PortSlotsTest, SevenBitFormatsOpen) {
   EXPECT_EQ(pty.SlaveBaud(), 9600);
 }
 
+TEST_F(PortSlotsTest, OnlyTheLoggerPortWaitsForTenMillisecondsOfInputToWakeItsWatch) {
+  // The receive step reads the logger port every 5 ms; no tick reads the other slots.
+  testsupport::Pty logger, other;
+  testsupport::ComMapping com1(1, logger.SlavePath());
+  testsupport::ComMapping com2(2, other.SlavePath());
+  kvlink::OpenPortWithSetup(0, 1, 6);  // 9600: 9 bytes in 10 ms
+  kvlink::OpenPortWithSetup(3, 2, 6);
+  ASSERT_TRUE(kvlink::IsPortOpen(0));
+  ASSERT_TRUE(kvlink::IsPortOpen(3));
+  termios t{};
+  ASSERT_EQ(::tcgetattr(PortSlots[0].port.Fd(), &t), 0);
+  EXPECT_EQ(t.c_cc[VMIN], 9);
+  EXPECT_EQ(t.c_cc[VTIME], 0);
+  ASSERT_EQ(::tcgetattr(PortSlots[3].port.Fd(), &t), 0);
+  EXPECT_EQ(t.c_cc[VMIN], 1);
+  kvlink::OpenPortWithSetup(0, 1, 11);  // 115200: 115 bytes
+  ASSERT_EQ(::tcgetattr(PortSlots[0].port.Fd(), &t), 0);
+  EXPECT_EQ(t.c_cc[VMIN], 115);
+}
+
 TEST_F(PortSlotsTest, TheSameDeviceInTwoSlotsFailsTheSecondOpen) {
   testsupport::Pty pty;
   testsupport::ComMapping com1(1, pty.SlavePath());
@@ -105,6 +129,64 @@ TEST_F(PortSlotsTest, TheSameDeviceInTwoSlotsFailsTheSecondOpen) {
   EXPECT_TRUE(kvlink::IsPortOpen(0));
   EXPECT_FALSE(kvlink::IsPortOpen(1));
   EXPECT_EQ(dialogs.CountCaption("Could Not Open COM1"), 1);
+}
+
+// Beside the box, which says the same for every failure, the terminal gets the device
+// and the reason, as serial programs report it.
+TEST_F(PortSlotsTest, OpenFailureWritesTheDeviceAndTheReasonToStandardError) {
+  testsupport::Pty pty;
+  char tmpl[] = "/tmp/kvhost-slots-XXXXXX";
+  ASSERT_NE(::mkdtemp(tmpl), nullptr);
+  const std::string dir = tmpl;
+  const std::string plain = dir + "/plain-file";
+  std::FILE* f = std::fopen(plain.c_str(), "w");
+  ASSERT_NE(f, nullptr);
+  std::fclose(f);
+  testsupport::ComMapping com1(1, pty.SlavePath());
+  kvlink::OpenPortWithSetup(0, 1, 6);  // holds the pty
+  ASSERT_TRUE(kvlink::IsPortOpen(0));
+  struct Case {
+    std::string device;
+    std::string reason;
+  } cases[] = {
+      {"/nonexistent/kvhost-tty", "No such file or directory"},
+      {plain, "not a serial device"},
+      {pty.SlavePath(), "already in use"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.device);
+    testsupport::ComMapping com4(4, c.device);
+    testing::internal::CaptureStderr();
+    kvlink::OpenPortWithSetup(1, 4, 6);
+    EXPECT_EQ(testing::internal::GetCapturedStderr(),
+              "kvhost: " + c.device + ": " + c.reason + "\n");
+    EXPECT_FALSE(kvlink::IsPortOpen(1));
+  }
+  EXPECT_EQ(dialogs.CountCaption("Could Not Open COM4"), 3);
+  // Choosing no port, or "OFF", is no failure and says nothing.
+  testing::internal::CaptureStderr();
+  kvlink::OpenPortWithSetup(1, 0, 6);
+  kvlink::OpenPortWithSetup(1, 4, 0);
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "");
+  std::remove(plain.c_str());
+  ::rmdir(dir.c_str());
+}
+
+TEST_F(PortSlotsTest, PortWhoseDeviceHangsUpSaysSoOnceOnStandardError) {
+  testsupport::Pty pty;
+  testsupport::ComMapping com1(1, pty.SlavePath());
+  kvlink::OpenPortWithSetup(0, 1, 6);
+  ASSERT_TRUE(kvlink::IsPortOpen(0));
+  pty.HangUp();
+  testing::internal::CaptureStderr();
+  uint8_t buf[16];
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(kvlink::ReadPort(0, buf, sizeof buf), 0u);
+    kvlink::SendCommand(0, kvlink::CmdGetSetup);
+  }
+  EXPECT_EQ(testing::internal::GetCapturedStderr(), "kvhost: " + pty.SlavePath() + ": hung up\n");
+  EXPECT_TRUE(kvlink::IsPortOpen(0)) << "the slot stays as the system sees it";
+  EXPECT_TRUE(dialogs.boxes.empty());
 }
 
 TEST(WarningBox, BeepsAndShowsAtMostTenAtOnce) {

@@ -8,6 +8,7 @@
 #include <termios.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
@@ -65,11 +66,22 @@ class FakeWatcher : public platform::PortWatcher {
   void Unwatch(int fd) override {
     unwatched.push_back(fd);
     watched.erase(fd);
+    restUntil.erase(fd);
   }
-  // One round of the loop; returns how many watches fired.
+  void Rest(int fd, int ms) override {
+    ++restCalls;
+    lastRestMs = ms;
+    restUntil[fd] = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  }
+  // One round of the loop; returns how many watches fired. A resting descriptor is
+  // left out of the poll, as the Qt notifier is disabled.
   int Pump(int timeoutMs) {
     std::vector<pollfd> fds;
-    for (const auto& [fd, port] : watched) fds.push_back({fd, POLLIN, 0});
+    const auto now = std::chrono::steady_clock::now();
+    for (const auto& [fd, port] : watched) {
+      auto rest = restUntil.find(fd);
+      if (rest == restUntil.end() || rest->second <= now) fds.push_back({fd, POLLIN, 0});
+    }
     if (fds.empty()) return 0;
     if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return 0;
     int fired = 0;
@@ -82,9 +94,22 @@ class FakeWatcher : public platform::PortWatcher {
     return fired;
   }
 
+  // The 5 ms tick: its read drains what the watch leaves, fewer than VMIN bytes.
+  void Tick() {
+    auto ports = watched;  // Drain may unwatch
+    for (const auto& [fd, port] : ports) port->Drain();
+  }
+  // A turn of the loop in which the tick takes what the watch did not wake for.
+  void PumpOrTick(int timeoutMs) {
+    if (Pump(timeoutMs) == 0) Tick();
+  }
+
   std::map<int, SerialPort*> watched;
   std::vector<int> unwatched;
   int watchCalls = 0;
+  std::map<int, std::chrono::steady_clock::time_point> restUntil;
+  int restCalls = 0;
+  int lastRestMs = 0;
 };
 
 class ScopedEnv {
@@ -150,6 +175,23 @@ class SerialPortTest : public testing::Test {
         ASSERT_TRUE(errno == EAGAIN || errno == EINTR) << std::strerror(errno);
         watcher.Pump(10);
       }
+    }
+  }
+
+  // Writes raw on the port's descriptor until the pty takes no more, so that the next
+  // Write finds the port full. Returns the bytes written.
+  static size_t FillOutput(SerialPort& port) {
+    const std::vector<uint8_t> chunk = Pattern(0, 4096);
+    size_t filled = 0;
+    for (;;) {
+      ssize_t n = ::write(port.Fd(), chunk.data(), chunk.size());
+      if (n > 0) {
+        filled += static_cast<size_t>(n);
+        continue;
+      }
+      // The pty may find room again once it has moved bytes on to the far end.
+      pollfd p{port.Fd(), POLLOUT, 0};
+      if (::poll(&p, 1, 50) <= 0) return filled;
     }
   }
 
@@ -265,39 +307,50 @@ TEST_F(SerialPortTest, OpeningAnOpenPortReleasesTheOldDevice) {
 struct FormatCase {
   const char* name;
   LineFormat format;
+  int minimumRead;  // VMIN when read every 5 ms: 10 ms of input, 1 to 255 bytes
 };
 
 TEST_F(SerialPortTest, EveryLineFormatOpensAPty) {
   // In this order each 7E1 row follows the 8N1 row of its speed on the same pty: a
   // change of only data bits and parity, which a pty cannot take.
   const FormatCase cases[] = {
-      {"600,N,8,1", {600, 8, Parity::None, 1}},       {"1200,N,8,1", {1200, 8, Parity::None, 1}},
-      {"2400,N,8,1", {2400, 8, Parity::None, 1}},     {"4800,N,8,1", {4800, 8, Parity::None, 1}},
-      {"4800,E,7,1", {4800, 7, Parity::Even, 1}},     {"9600,N,8,1", {9600, 8, Parity::None, 1}},
-      {"9600,E,7,1", {9600, 7, Parity::Even, 1}},     {"19200,N,8,1", {19200, 8, Parity::None, 1}},
-      {"38400,N,8,1", {38400, 8, Parity::None, 1}},   {"57600,N,8,1", {57600, 8, Parity::None, 1}},
-      {"115200,N,8,1", {115200, 8, Parity::None, 1}},
+      {"600,N,8,1", {600, 8, Parity::None, 1}, 1},
+      {"1200,N,8,1", {1200, 8, Parity::None, 1}, 1},
+      {"2400,N,8,1", {2400, 8, Parity::None, 1}, 2},
+      {"4800,N,8,1", {4800, 8, Parity::None, 1}, 4},
+      {"4800,E,7,1", {4800, 7, Parity::Even, 1}, 4},
+      {"9600,N,8,1", {9600, 8, Parity::None, 1}, 9},
+      {"9600,E,7,1", {9600, 7, Parity::Even, 1}, 9},
+      {"19200,N,8,1", {19200, 8, Parity::None, 1}, 19},
+      {"38400,N,8,1", {38400, 8, Parity::None, 1}, 38},
+      {"57600,N,8,1", {57600, 8, Parity::None, 1}, 57},
+      {"115200,N,8,1", {115200, 8, Parity::None, 1}, 115},
+      {"115200,N,8,2", {115200, 8, Parity::None, 2}, 104},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.name);
     SerialPort port;
     std::string error;
+    port.SetReadEveryMs(5);
     ASSERT_TRUE(port.Open(link_, c.format, &error)) << error;
     EXPECT_EQ(port.Format().baud, c.format.baud);
     EXPECT_EQ(port.Format().dataBits, c.format.dataBits);
 
     // The speed reads back through the master, through a slave descriptor of the
-    // test's own, and through the port's descriptor alike.
+    // test's own, and through the port's descriptor alike. The settings are read
+    // first: the pair shares one termios, and holding the slave makes it raw again
+    // with a VMIN of 1.
+    termios t{};
+    ASSERT_EQ(::tcgetattr(port.Fd(), &t), 0);
     EXPECT_EQ(pty_.SlaveBaud(), c.format.baud);
     pty_.HoldSlave();
     EXPECT_EQ(pty_.SlaveBaud(), c.format.baud);
     pty_.ReleaseSlave();
-    termios t{};
-    ASSERT_EQ(::tcgetattr(port.Fd(), &t), 0);
     EXPECT_EQ(testsupport::SpeedToBaud(::cfgetispeed(&t)), c.format.baud);
     EXPECT_EQ(testsupport::SpeedToBaud(::cfgetospeed(&t)), c.format.baud);
-    // Raw, never waiting, no flow control.
-    EXPECT_EQ(t.c_cc[VMIN], 1);
+    // Raw, never waiting (O_NONBLOCK; VMIN only decides when poll sees input), no
+    // flow control.
+    EXPECT_EQ(t.c_cc[VMIN], c.minimumRead);
     EXPECT_EQ(t.c_cc[VTIME], 0);
     EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
     EXPECT_EQ(t.c_iflag & (IXON | IXOFF | ICRNL), 0u);
@@ -325,6 +378,7 @@ TEST_F(SerialPortTest, EveryLineFormatOpensAPty) {
 
 TEST_F(SerialPortTest, ReadsHandOutBytesInOrderByRoom) {
   SerialPort port;
+  port.SetReadEveryMs(5);  // as the logger port: the tick reads it
   ASSERT_TRUE(port.Open(link_, LineFormat{}));
   uint8_t none[4];
   EXPECT_EQ(port.Read(none, sizeof none), 0u);  // EAGAIN is no data, not a hang-up
@@ -360,11 +414,12 @@ TEST_F(SerialPortTest, NothingIsLostWhileTheProgramDoesNotRead) {
   FakeWatcher watcher;
   platform::SetPortWatcher(&watcher);
   SerialPort port;
+  port.SetReadEveryMs(5);  // as the logger port: the tick reads it
   ASSERT_TRUE(port.Open(link_, {115200, 8, Parity::None, 1}));
   const size_t total = 1u << 20;
   FeedThroughWatch(watcher, 0, total);
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (port.Buffered() < total && std::chrono::steady_clock::now() < end) watcher.Pump(10);
+  while (port.Buffered() < total && std::chrono::steady_clock::now() < end) watcher.PumpOrTick(10);
   ASSERT_EQ(port.Buffered(), total);
   EXPECT_EQ(port.OverrunBytes(), 0u);
 
@@ -379,13 +434,14 @@ TEST_F(SerialPortTest, InputPastTheLimitIsCountedAndDroppedKeepingTheOldest) {
   FakeWatcher watcher;
   platform::SetPortWatcher(&watcher);
   SerialPort port;
+  port.SetReadEveryMs(5);  // as the logger port: the tick reads it
   ASSERT_TRUE(port.Open(link_, {115200, 8, Parity::None, 1}));
   const size_t limit = SerialPort::kBufferLimit;
   const size_t extra = 100000;
   // Start unaligned so that the buffer has wrapped when it fills.
   FeedThroughWatch(watcher, 0, 5000);
   auto end = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (port.Buffered() < 5000 && std::chrono::steady_clock::now() < end) watcher.Pump(10);
+  while (port.Buffered() < 5000 && std::chrono::steady_clock::now() < end) watcher.PumpOrTick(10);
   std::vector<uint8_t> head(3000);
   ASSERT_EQ(port.Read(head.data(), head.size()), head.size());
   EXPECT_TRUE(head == Pattern(0, 3000));
@@ -394,7 +450,7 @@ TEST_F(SerialPortTest, InputPastTheLimitIsCountedAndDroppedKeepingTheOldest) {
   end = std::chrono::steady_clock::now() + std::chrono::seconds(20);
   while (port.Buffered() + port.OverrunBytes() < limit + extra &&
          std::chrono::steady_clock::now() < end) {
-    watcher.Pump(10);
+    watcher.PumpOrTick(10);
   }
   EXPECT_EQ(port.Buffered(), limit);
   EXPECT_EQ(port.OverrunBytes(), extra);
@@ -449,6 +505,167 @@ TEST_F(SerialPortTest, WriteToAMasterThatIsNotReadGivesUp) {
   auto drained = pty_.ReadFor(taken, 5000);
   EXPECT_EQ(drained.size(), taken);
   EXPECT_EQ(port.Write(chunk.data(), 100), 100u);
+}
+
+TEST_F(SerialPortTest, ShortWriteToAPortFullForAMomentCompletes) {
+  SerialPort port;
+  ASSERT_TRUE(port.Open(link_, {115200, 8, Parity::None, 1}));
+  const size_t filled = FillOutput(port);
+  ASSERT_GT(filled, 0u);
+  // A command packet: its wire time is a millisecond, so only the margin lets it wait
+  // for the far end, which reads again after 20 ms.
+  const std::vector<uint8_t> command = Pattern(3, 12);
+  std::vector<uint8_t> got;
+  std::thread reader([&] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    got = pty_.ReadFor(filled + command.size(), 5000);
+  });
+  EXPECT_EQ(port.Write(command.data(), command.size()), command.size());
+  reader.join();
+  ASSERT_EQ(got.size(), filled + command.size());
+  EXPECT_EQ(std::vector<uint8_t>(got.end() - 12, got.end()), command);
+  EXPECT_FALSE(port.Vanished());
+}
+
+TEST_F(SerialPortTest, WriteNobodyReadsGivesUpAfterItsWireTimeAndMargin) {
+  struct Case {
+    LineFormat format;
+    size_t count;
+    int allowedMs;  // wire time plus 10 %, plus 100 ms
+  } cases[] = {
+      {{1200, 8, Parity::None, 1}, 60, 650},  // 10 bits a byte: 500 ms on the wire
+      {{600, 8, Parity::None, 2}, 30, 705},   // 11 bits a byte: 550 ms
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.allowedMs);
+    SerialPort port;
+    ASSERT_TRUE(port.Open(link_, c.format));
+    ASSERT_GT(FillOutput(port), 0u);
+    const std::vector<uint8_t> bytes = Pattern(0, c.count);
+    const auto start = std::chrono::steady_clock::now();
+    EXPECT_LT(port.Write(bytes.data(), bytes.size()), bytes.size());
+    const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_GE(took, std::chrono::milliseconds(c.allowedMs));
+    // Not much later, on a loaded machine as well.
+    EXPECT_LT(took, std::chrono::milliseconds(c.allowedMs + 1000));
+    EXPECT_FALSE(port.Vanished());
+    EXPECT_TRUE(port.Close());
+    pty_.ReadAvailable();  // empties the pty for the next case
+  }
+}
+
+TEST_F(SerialPortTest, DeviceThatKeepsSendingCannotHoldTheEventLoop) {
+  FakeWatcher watcher;
+  platform::SetPortWatcher(&watcher);
+  SerialPort port;
+  ASSERT_TRUE(port.Open(link_, {115200, 8, Parity::None, 1}));
+  // More than one drain may take: a drain that read until the device ran dry would
+  // never return while the writer keeps up.
+  const size_t total = SerialPort::kBufferLimit + (2u << 20);
+  const std::vector<uint8_t> sent = Pattern(0, total);
+  std::atomic<bool> done{false};
+  std::thread writer([&] {
+    pty_.Write(sent);
+    done = true;
+  });
+  pollfd p{port.Fd(), POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 5000), 1);
+
+  port.Drain();
+  const size_t first = port.Buffered();
+  EXPECT_GT(first, 0u);
+  EXPECT_LE(first, SerialPort::kBufferLimit);
+  EXPECT_FALSE(done) << "one drain took everything the writer sent";
+
+  // The device still holds input: the watch fires again and the next drain takes more.
+  std::vector<uint8_t> got(first);
+  ASSERT_EQ(port.Read(got.data(), first), first);
+  std::vector<uint8_t> room(1u << 16);
+  auto end = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  int fired = 0;
+  while (got.size() < total && std::chrono::steady_clock::now() < end) {
+    fired += watcher.Pump(10);  // the watch, and then the tick's read
+    size_t n = port.Read(room.data(), room.size());
+    got.insert(got.end(), room.begin(), room.begin() + static_cast<long>(n));
+  }
+  writer.join();
+  EXPECT_GT(fired, 0);
+  ASSERT_EQ(got.size(), total);
+  EXPECT_TRUE(got == sent);
+  EXPECT_EQ(port.OverrunBytes(), 0u);
+}
+
+TEST_F(SerialPortTest, WatchOfAPortReadEveryTickWakesOnlyForTenMillisecondsOfInput) {
+  FakeWatcher watcher;
+  platform::SetPortWatcher(&watcher);
+  SerialPort port;
+  port.SetReadEveryMs(5);
+  ASSERT_TRUE(port.Open(link_, {9600, 8, Parity::None, 1}));  // 9 bytes: 10 ms at 960 a second
+  pty_.Write(Pattern(0, 8));
+  EXPECT_EQ(watcher.Pump(100), 0) << "fewer than VMIN bytes wake nothing";
+  // The tick's read takes them all the same, without waiting.
+  uint8_t buf[32];
+  const auto start = std::chrono::steady_clock::now();
+  size_t n = 0;
+  for (int i = 0; i < 100 && n < 8; ++i) n += port.Read(buf + n, sizeof buf - n);
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
+  EXPECT_EQ(std::vector<uint8_t>(buf, buf + n), Pattern(0, 8));
+
+  // The reads rested the watch; two ticks without one bring it back.
+  std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  pty_.Write(Pattern(8, 9));
+  EXPECT_EQ(watcher.Pump(2000), 1);
+  EXPECT_EQ(port.Buffered(), 9u);
+  EXPECT_EQ(port.Read(buf, sizeof buf), 9u);
+  EXPECT_EQ(std::vector<uint8_t>(buf, buf + 9), Pattern(8, 9));
+
+  // Read on no rhythm, a port wakes its watch for every byte.
+  port.SetReadEveryMs(0);
+  ASSERT_TRUE(port.Open(link_, {9600, 8, Parity::None, 1}));
+  termios t{};
+  ASSERT_EQ(::tcgetattr(port.Fd(), &t), 0);
+  EXPECT_EQ(t.c_cc[VMIN], 1);
+  pty_.Write(Pattern(0, 1));
+  EXPECT_EQ(watcher.Pump(2000), 1);
+  EXPECT_EQ(port.Buffered(), 1u);
+  EXPECT_FALSE(port.Vanished());
+}
+
+TEST_F(SerialPortTest, WatchRestsWhileTheOwnerReadsOnItsRhythm) {
+  // A watched tty wakes the loop's poll in the kernel for every byte it takes in, VMIN
+  // or not; while the tick reads the port its watch leaves the poll, and comes back
+  // when two ticks went by without a read.
+  FakeWatcher watcher;
+  platform::SetPortWatcher(&watcher);
+  SerialPort port;
+  port.SetReadEveryMs(5);
+  ASSERT_TRUE(port.Open(link_, {9600, 8, Parity::None, 1}));
+  uint8_t buf[64];
+  EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
+  EXPECT_EQ(watcher.restCalls, 1);
+  EXPECT_EQ(watcher.lastRestMs, 10);
+  pty_.Write(Pattern(0, 20));
+  EXPECT_EQ(watcher.Pump(0), 0) << "resting";
+  std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  EXPECT_EQ(watcher.Pump(2000), 1) << "back after the reads stopped";
+  EXPECT_EQ(port.Read(buf, sizeof buf), 20u);
+  EXPECT_EQ(std::vector<uint8_t>(buf, buf + 20), Pattern(0, 20));
+
+  // A hang-up while the watch rests is found by the next read.
+  EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
+  pty_.HangUp();
+  EXPECT_EQ(watcher.Pump(0), 0);
+  EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
+  EXPECT_TRUE(port.Vanished());
+  EXPECT_TRUE(watcher.watched.empty());
+
+  // A port read on no rhythm never rests its watch.
+  pty_.Reopen();
+  SerialPort plain;
+  ASSERT_TRUE(plain.Open(link_, {9600, 8, Parity::None, 1}));
+  const int before = watcher.restCalls;
+  EXPECT_EQ(plain.Read(buf, sizeof buf), 0u);
+  EXPECT_EQ(watcher.restCalls, before);
 }
 
 TEST_F(SerialPortTest, DiscardDropsBufferedAndQueuedBytes) {
@@ -509,6 +726,7 @@ TEST_F(SerialPortTest, HangUpVanishesTheDeviceUntilItComesBack) {
   // The device comes back under the same name.
   pty_.Reopen();
   std::string error;
+  port.SetReadEveryMs(5);  // as the logger port: the tick reads it
   ASSERT_TRUE(port.Open(link_, LineFormat{}, &error)) << error;
   EXPECT_FALSE(port.Vanished());
   EXPECT_EQ(watcher.watchCalls, 2);
@@ -528,6 +746,7 @@ TEST_F(SerialPortTest, HangUpIsNoticedByAReadOrAWriteAlone) {
     SCOPED_TRACE(byWrite ? "write" : "read");
     SerialPort port;
     std::string error;
+    port.SetReadEveryMs(5);  // as the logger port: the tick reads it
     ASSERT_TRUE(port.Open(link_, LineFormat{}, &error)) << error;
     pty_.HangUp();
     uint8_t buf[8] = {};
@@ -542,6 +761,76 @@ TEST_F(SerialPortTest, HangUpIsNoticedByAReadOrAWriteAlone) {
     EXPECT_FALSE(port.Vanished());
     pty_.Reopen();
   }
+}
+
+// A device goes away under an open port in two ways: its far end goes (the pty's
+// master closes), or the device itself is hung up on the program's side, as the kernel
+// hangs up a USB serial adapter that is pulled out (TIOCVHANGUP on the slave; it needs
+// CAP_SYS_ADMIN, so that case is skipped without it). Whatever notices it first, the
+// watch, the tick's read or a write, the port vanishes and one line says why.
+TEST_F(SerialPortTest, HangUpIsReportedOnceWithTheDeviceAndTheReason) {
+  enum class Gone { MasterClosed, SlaveHungUp };
+  enum class By { Watch, Read, Write };
+  struct Case {
+    const char* name;
+    Gone gone;
+    By by;
+    const char* reason;
+  } cases[] = {
+      {"master closed, watch", Gone::MasterClosed, By::Watch, "hung up"},
+      {"master closed, read", Gone::MasterClosed, By::Read, "hung up"},
+      {"master closed, write", Gone::MasterClosed, By::Write, "Input/output error"},
+      {"slave hung up, watch", Gone::SlaveHungUp, By::Watch, "hung up"},
+      {"slave hung up, read", Gone::SlaveHungUp, By::Read, "hung up"},
+      {"slave hung up, write", Gone::SlaveHungUp, By::Write, "Input/output error"},
+  };
+  for (int readEveryMs : {0, 5})
+    for (const Case& c : cases) {
+      SCOPED_TRACE(c.name + std::string(readEveryMs == 0 ? ", VMIN 1" : ", VMIN 9"));
+      FakeWatcher watcher;
+      platform::SetPortWatcher(c.by == By::Watch ? &watcher : nullptr);
+      SerialPort port;
+      port.SetReadEveryMs(readEveryMs);
+      std::string error;
+      ASSERT_TRUE(port.Open(link_, LineFormat{}, &error)) << error;
+      if (c.gone == Gone::MasterClosed) {
+        pty_.HangUp();
+      } else {
+        int own = ::open(pty_.SlavePath().c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+        ASSERT_GE(own, 0);
+        int rc = ::ioctl(own, TIOCVHANGUP);
+        int err = errno;
+        ::close(own);
+        if (rc != 0 && err == EPERM) {
+          pty_.Reopen();
+          continue;  // no CAP_SYS_ADMIN
+        }
+        ASSERT_EQ(rc, 0) << std::strerror(err);
+      }
+      testing::internal::CaptureStderr();
+      uint8_t buf[8] = {};
+      switch (c.by) {
+        case By::Watch:
+          EXPECT_EQ(watcher.Pump(2000), 1);
+          break;
+        case By::Read:
+          EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
+          break;
+        case By::Write:
+          EXPECT_EQ(port.Write(buf, sizeof buf), 0u);
+          break;
+      }
+      EXPECT_TRUE(port.Vanished());
+      // Noticed once: what follows finds no device and says nothing more.
+      EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
+      EXPECT_EQ(port.Write(buf, sizeof buf), 0u);
+      port.Drain();
+      EXPECT_EQ(testing::internal::GetCapturedStderr(),
+                "kvhost: " + link_ + ": " + c.reason + "\n");
+      EXPECT_TRUE(watcher.watched.empty());
+      EXPECT_TRUE(port.Close());
+      pty_.Reopen();
+    }
 }
 
 TEST_F(SerialPortTest, WatcherIsToldOfEveryDescriptorItMustWatch) {

@@ -1,5 +1,6 @@
 #include "sim/SimEncoder.h"
 
+#include <algorithm>
 #include <stdexcept>
 
 namespace sim {
@@ -117,6 +118,27 @@ std::vector<uint8_t> EncodeReply(int16_t badFlashCount) {
   std::vector<uint8_t> p(kReplyPacketLength, 0);
   PutI16(p, 2, badFlashCount);
   FramePacket(p, kTypeReply);
+  return p;
+}
+
+std::vector<uint8_t> EncodeData(uint8_t unit, uint8_t sequence, int32_t timeStamp,
+                                std::span<const uint8_t> data) {
+  const size_t n = std::min(data.size(), kMaxDataBytes);
+  std::vector<uint8_t> p(kDataPacketOverhead + n, 0);
+  auto putBe16 = [&p](size_t offset, uint16_t v) {
+    p[offset] = static_cast<uint8_t>(v >> 8);
+    p[offset + 1] = static_cast<uint8_t>(v & 0xFF);
+  };
+  PutU8(p, 4, unit);
+  PutU8(p, 5, sequence);
+  putBe16(6, static_cast<uint16_t>(n));
+  const auto stamp = static_cast<uint32_t>(timeStamp);
+  putBe16(8, static_cast<uint16_t>(stamp >> 16));
+  putBe16(10, static_cast<uint16_t>(stamp & 0xFFFF));
+  putBe16(12, static_cast<uint16_t>(n));  // channel 1 holds every byte
+  std::copy(data.begin(), data.begin() + static_cast<std::ptrdiff_t>(n), p.begin() + 30);
+  std::fill_n(p.begin() + 30 + static_cast<std::ptrdiff_t>(n), 4, '#');
+  FramePacket(p, kTypeData);
   return p;
 }
 

@@ -18,6 +18,12 @@ inline constexpr size_t kCommandPacketLength = 12;
 
 inline constexpr uint8_t kTypeReply = 2;
 inline constexpr uint8_t kTypeStatus = 3;
+inline constexpr uint8_t kTypeData = 8;
+
+// A data packet is its data bytes plus 08 08, a 28-byte record header, "####" and
+// the checksum; it carries at most 4096 data bytes.
+inline constexpr size_t kDataPacketOverhead = 36;
+inline constexpr size_t kMaxDataBytes = 4096;
 
 void PutU8(std::span<uint8_t> out, size_t offset, uint8_t value);
 void PutU16(std::span<uint8_t> out, size_t offset, uint16_t value);
@@ -105,6 +111,13 @@ std::vector<uint8_t> EncodeStatus(const StatusFields& fields);
 
 // The logger's reply: 02 02, the signed bad-flash count at offset 2, zeros, checksum.
 std::vector<uint8_t> EncodeReply(int16_t badFlashCount);
+
+// A data packet of one sender unit with all its bytes on channel 1 (the logger's
+// serial port 1): 08 08, then the record (format 0, time unit 0, the unit, the
+// sequence, the big-endian data length, time stamp and nine channel counts, the data,
+// "####"), then the checksum. At most kMaxDataBytes of `data` are taken.
+std::vector<uint8_t> EncodeData(uint8_t unit, uint8_t sequence, int32_t timeStamp,
+                                std::span<const uint8_t> data);
 
 // A host command packet (02 02, the code twice, Arg32, Arg16, checksum): for tests and
 // tools that play the host's part.

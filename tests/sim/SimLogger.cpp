@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cstdio>
 
 namespace sim {
 
@@ -17,6 +18,17 @@ constexpr size_t kMaxReadPerService = 1u << 20;
 
 int64_t FloorDiv(int64_t a, int64_t b) {
   return a >= 0 ? a / b : -((-a + b - 1) / b);
+}
+
+// The time of the latest record due by `nowMs` in a rhythm of `intervalMs` whose next
+// record is due at `*nextMs`, moving `*nextMs` on; -1 when none is due. After a long
+// pause only the latest is made: a logger does not send a backlog of old records.
+int64_t TakeDue(int64_t nowMs, int intervalMs, int64_t* nextMs) {
+  if (intervalMs <= 0 || nowMs < *nextMs) return -1;
+  const int64_t missed = (nowMs - *nextMs) / intervalMs;
+  const int64_t dueMs = *nextMs + missed * intervalMs;
+  *nextMs = dueMs + intervalMs;
+  return dueMs;
 }
 
 }  // namespace
@@ -40,6 +52,9 @@ SimLogger::SimLogger(platform::Clock& clock, SimOptions options)
       baud_(options.baud),
       statusIntervalMs_(options.statusIntervalMs),
       nextStatusMs_(clock.UtcMilliseconds()),
+      dataIntervalMs_(options.dataIntervalMs),
+      dataBytes_(std::clamp(options.dataBytes, 0, static_cast<int>(kMaxDataBytes))),
+      nextDataMs_(clock.UtcMilliseconds()),
       out_(options.baud, clock.UtcMilliseconds() * 1000) {
   pty_.HoldSlave();
   if (!options.link.empty()) pty_.LinkAs(options.link);
@@ -84,6 +99,7 @@ void SimLogger::Service() {
   // that holds back the record falling due now.
   out_.WriteDue(pty_.MasterFd(), nowUs, !speedMatches, &stats_);
   QueueDueStatus(nowUs / 1000);
+  QueueDueData(nowUs / 1000);
   out_.WriteDue(pty_.MasterFd(), nowUs, !speedMatches, &stats_);
 }
 
@@ -111,16 +127,30 @@ void SimLogger::ReadHost(bool speedMatches) {
 }
 
 void SimLogger::QueueDueStatus(int64_t nowMs) {
-  if (statusIntervalMs_ <= 0 || nowMs < nextStatusMs_) return;
-  // After a long pause only the latest due record is made: a logger does not send a
-  // backlog of old statuses.
-  const int64_t missed = (nowMs - nextStatusMs_) / statusIntervalMs_;
-  const int64_t dueMs = nextStatusMs_ + missed * statusIntervalMs_;
-  nextStatusMs_ = dueMs + statusIntervalMs_;
+  const int64_t dueMs = TakeDue(nowMs, statusIntervalMs_, &nextStatusMs_);
+  if (dueMs < 0) return;
   if (out_.StatusWaiting()) return;  // the host is not taking them; keep one in the queue
   StatusFields f = model_.status;
   f.loggerClock = static_cast<int32_t>(LoggerClockAt(dueMs));
   QueuePacket(EncodeStatus(f), dueMs * 1000, true);
+}
+
+void SimLogger::QueueDueData(int64_t nowMs) {
+  const int64_t dueMs = TakeDue(nowMs, dataIntervalMs_, &nextDataMs_);
+  if (dueMs < 0) return;
+  // A line of text from an instrument on serial port 1, numbered by the sequence.
+  std::vector<uint8_t> data(static_cast<size_t>(dataBytes_), ' ');
+  char head[16];
+  const int len = std::snprintf(head, sizeof head, "$SIM,%03u", unsigned{dataSequence_});
+  std::copy_n(head, std::min<size_t>(static_cast<size_t>(len), data.size()), data.begin());
+  if (data.size() >= 2) {
+    data[data.size() - 2] = '\r';
+    data.back() = '\n';
+  }
+  const auto unit = static_cast<uint8_t>(model_.status.loggerId);
+  const auto stamp = static_cast<int32_t>(LoggerClockAt(dueMs));
+  QueuePacket(EncodeData(unit, dataSequence_, stamp, data), dueMs * 1000, false);
+  ++dataSequence_;
 }
 
 void SimLogger::QueuePacket(std::vector<uint8_t> packet, int64_t readyUs, bool isStatus) {

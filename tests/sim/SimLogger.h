@@ -1,8 +1,8 @@
 // A simulated HX-3 logger on the far side of a real pty: what end-to-end tests and
 // people without a logger talk to. It plays only the logger's side of the link: it
-// sends a status record every second, takes the host's command packets and answers
-// the few it knows, and can misbehave on request (noise, bad checksums, split packets,
-// silence, a hang-up).
+// sends a status record every second (and, when asked, a stream of data packets), takes the host's
+// command packets and answers the few it knows, and can misbehave on request (noise, bad checksums,
+// split packets, silence, a hang-up).
 //
 // Single-threaded core: Service() does all pending work at once and never waits, so a
 // test can drive it between the host's timer ticks with a clock that moves only when
@@ -66,7 +66,11 @@ struct LoggerModel {
 struct SimOptions {
   int baud = 9600;
   int statusIntervalMs = 1000;  // 0 sends no status records
-  std::string link;             // when set, made a symlink to the pty slave
+  // A live stream: a data packet of `dataBytes` bytes every `dataIntervalMs` (0: none),
+  // with the sequence numbers of one sender unit, the logger ID.
+  int dataIntervalMs = 0;
+  int dataBytes = 40;
+  std::string link;  // when set, made a symlink to the pty slave
 };
 
 class SimLogger {
@@ -139,6 +143,7 @@ class SimLogger {
   int64_t LoggerClockAt(int64_t utcMs) const;
   void ReadHost(bool speedMatches);
   void QueueDueStatus(int64_t nowMs);
+  void QueueDueData(int64_t nowMs);
   void QueuePacket(std::vector<uint8_t> packet, int64_t readyUs, bool isStatus);
   void InstallDefaultHandlers();
 
@@ -152,6 +157,10 @@ class SimLogger {
   Faults faults_;
   int statusIntervalMs_;
   int64_t nextStatusMs_;
+  const int dataIntervalMs_;
+  const int dataBytes_;
+  int64_t nextDataMs_;
+  uint8_t dataSequence_ = 0;
 
   CommandParser parser_;
   std::map<uint8_t, Handler> handlers_;

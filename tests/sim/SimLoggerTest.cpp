@@ -162,6 +162,34 @@ TEST_F(SimLoggerTest, SendsAStatusRecordEveryInterval) {
   }
 }
 
+TEST_F(SimLoggerTest, StreamsDataPacketsAtASteadyRate) {
+  sim::SimOptions o = Options(9600, 1000);
+  o.dataIntervalMs = 250;
+  o.dataBytes = 40;
+  Start(o);
+  const Bytes got = Run(2000);
+  EXPECT_EQ(Statuses(got).size(), 2u);
+  const auto data = FindPackets(got, 8, 76);
+  // Due at 0, 250, ... 1750 ms; the one due at the very end has not left yet.
+  ASSERT_EQ(data.size(), 8u);
+  EXPECT_EQ(got.size(), 2 * 132u + 8 * 76u) << "nothing but whole packets";
+  auto be16 = [](const Bytes& b, size_t o) { return b.at(o) << 8 | b.at(o + 1); };
+  for (size_t k = 0; k < data.size(); ++k) {
+    SCOPED_TRACE(k);
+    const Bytes& p = data[k].bytes;
+    EXPECT_EQ(p[4], 1);  // sender unit: the logger ID
+    EXPECT_EQ(p[5], k);  // sequence
+    EXPECT_EQ(be16(p, 6), 40);
+    EXPECT_EQ(be16(p, 8) << 16 | be16(p, 10), kLocalStart + (250 + 250 * int(k)) / 1000);
+    EXPECT_EQ(be16(p, 12), 40);  // channel 1 holds every byte
+    for (size_t c = 1; c < 9; ++c) EXPECT_EQ(be16(p, 12 + 2 * c), 0) << c;
+    const std::string text(p.begin() + 30, p.begin() + 70);
+    EXPECT_EQ(text.substr(0, 8), "$SIM,00" + std::to_string(k));
+    EXPECT_EQ(text.substr(38), "\r\n");
+    EXPECT_EQ(std::string(p.begin() + 70, p.begin() + 74), "####");
+  }
+}
+
 TEST_F(SimLoggerTest, SetClockMovesTheLoggerClock) {
   Start();
   Run(200);

@@ -35,6 +35,8 @@ const char kUsage[] =
     "  --baud N                 the logger's speed (default 9600)\n"
     "  --drift SECONDS          logger clock minus PC local time at start (default 0)\n"
     "  --status-interval-ms N   status record interval, 0 for none (default 1000)\n"
+    "  --data-interval-ms N     a data packet every N ms, 0 for none (default 0)\n"
+    "  --data-bytes N           data bytes in each data packet (default 40, at most 4096)\n"
     "  --state N                logger state code (default 9, Standby)\n"
     "  --run N                  run number (default -1, no run)\n"
     "  --logger-id N            logger ID (default 1)\n"
@@ -105,6 +107,11 @@ bool ParseArgs(int argc, char** argv, Args* a) {
       ok = number(&a->drift);
     } else if (opt == "--status-interval-ms") {
       ok = number(&a->options.statusIntervalMs) && a->options.statusIntervalMs >= 0;
+    } else if (opt == "--data-interval-ms") {
+      ok = number(&a->options.dataIntervalMs) && a->options.dataIntervalMs >= 0;
+    } else if (opt == "--data-bytes") {
+      ok = number(&a->options.dataBytes) && a->options.dataBytes >= 0 &&
+           a->options.dataBytes <= static_cast<int>(sim::kMaxDataBytes);
     } else if (opt == "--state") {
       ok = number(&a->state) && a->state >= -32768 && a->state <= 32767;
     } else if (opt == "--run") {
@@ -209,6 +216,12 @@ int main(int argc, char** argv) {
       };
       ::poll(&p, 1, 1);
     }
+    // What went out, for a benchmark to compare with what the host counted.
+    const sim::SimStats stats = logger.Stats();
+    std::printf("stopped packets_sent=%llu packets_dropped=%llu bytes_written=%llu\n",
+                static_cast<unsigned long long>(stats.packetsSent),
+                static_cast<unsigned long long>(stats.packetsDropped),
+                static_cast<unsigned long long>(stats.bytesWritten));
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kvlogger-sim: %s\n", e.what());
     return 1;
