@@ -1,9 +1,9 @@
-// What an idle program costs: the process's CPU time (user and system, all threads)
+// What an idle program costs: the process's CPU time (all threads)
 // against wall time, from the event loop's first turn for a given time, printed as one
 // line that idle_cost.sh reads. Start-up is left out: only the steady state counts.
 #pragma once
 
-#include <sys/resource.h>
+#include <time.h>
 
 #include <QCoreApplication>
 #include <QTimer>
@@ -45,11 +45,14 @@ class CpuReport {
 
  private:
   using Steady = std::chrono::steady_clock;
+  // The scheduler's own count of the time the process ran, to the nanosecond.
+  // getrusage splits it into user and system time by sampling at the kernel's tick, and
+  // a process that wakes every 5 ms beats with that tick: its figures jumped by a factor
+  // of two from run to run.
   static double CpuMs() {
-    struct rusage u {};
-    getrusage(RUSAGE_SELF, &u);
-    auto ms = [](const timeval& t) { return t.tv_sec * 1000.0 + t.tv_usec / 1000.0; };
-    return ms(u.ru_utime) + ms(u.ru_stime);
+    timespec t{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &t);
+    return t.tv_sec * 1000.0 + t.tv_nsec / 1e6;
   }
 
   bool stopped_ = false;

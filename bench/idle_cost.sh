@@ -103,6 +103,12 @@ hz=$(getconf CLK_TCK)
 # field NAME FILE: the value of NAME=... in the first line of FILE that has one.
 field() { grep -o "\<$1=[0-9.]*" "$2" | head -1 | cut -d= -f2; }
 
+# The measured programs share one processor, so that each round's figures are taken in
+# the same conditions: on a virtual machine a process that wakes every 5 ms costs up to
+# twice as much on one processor as on another, and from minute to minute.
+pin=()
+if command -v taskset >/dev/null; then pin=(taskset -c "$(($(nproc) - 1))"); fi
+
 # One round: all programs side by side for $seconds.
 #   idle     bench_idle_host, the logger port open, the logger silent;
 #   stream   bench_idle_host against the streaming logger at 9600 baud;
@@ -115,17 +121,17 @@ round() {
   start_sim "$stream_link" stream.log "${stream_options[@]}"
   local streamer=$sim_pid
   pids=("$sim" "$streamer")
-  KVHOST_COM1=$link "$build/bench_idle_host" "$seconds" >idle.out 2>idle.err &
+  KVHOST_COM1=$link "${pin[@]}" "$build/bench_idle_host" "$seconds" >idle.out 2>idle.err &
   local idle=$!
-  KVHOST_COM1=$stream_link "$build/bench_idle_host" "$seconds" >stream.out 2>stream.err &
+  KVHOST_COM1=$stream_link "${pin[@]}" "$build/bench_idle_host" "$seconds" >stream.out 2>stream.err &
   local stream=$!
-  "$build/bench_bare_qt_timer" "$seconds" >direct.out 2>direct.err &
+  "${pin[@]}" "$build/bench_bare_qt_timer" "$seconds" >direct.out 2>direct.err &
   local direct=$!
-  "$build/bench_bare_qt_timer" "$seconds" --queued >queued.out 2>queued.err &
+  "${pin[@]}" "$build/bench_bare_qt_timer" "$seconds" --queued >queued.out 2>queued.err &
   local queued=$!
-  "$build/bench_bare_qt_timer" "$seconds" --queued --watch >watch.out 2>watch.err &
+  "${pin[@]}" "$build/bench_bare_qt_timer" "$seconds" --queued --watch >watch.out 2>watch.err &
   local watch=$!
-  "$build/kvhost" >kvhost.out 2>&1 &
+  "${pin[@]}" "$build/kvhost" >kvhost.out 2>&1 &
   local plain=$!
   pids+=("$idle" "$stream" "$direct" "$queued" "$watch" "$plain")
   sleep 1
