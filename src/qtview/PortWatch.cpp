@@ -29,6 +29,11 @@ void PortWatch::Watch(int fd, platform::SerialPort* port) {
   });
 }
 
+bool PortWatch::Resting(int fd) const {
+  auto it = notifiers_.find(fd);
+  return it != notifiers_.end() && !it->second->isEnabled();
+}
+
 void PortWatch::Rest(int fd, int ms) {
   auto it = notifiers_.find(fd);
   if (it == notifiers_.end()) return;

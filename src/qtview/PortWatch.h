@@ -27,6 +27,8 @@ class PortWatch : public platform::PortWatcher {
   // kernel for every byte it takes in.
   void Rest(int fd, int ms) override;
   bool Watching(int fd) const { return notifiers_.count(fd) != 0; }
+  // Watched, but left out of the loop's poll for now.
+  bool Resting(int fd) const;
   int Count() const { return static_cast<int>(notifiers_.size()); }
 
  private:

@@ -39,6 +39,24 @@ TEST_F(PortWatchTest, AHangUpStopsTheWatchFromInsideItsOwnDrain) {
   EXPECT_EQ(port.Read(bytes, sizeof bytes), 2u);
 }
 
+TEST_F(PortWatchTest, APortReadOnItsRhythmRestsItsWatchUntilTheReadsStop) {
+  // The logger port's 5 ms tick takes the input itself; once the reads stop, the watch
+  // drains the port again.
+  testsupport::Pty pty;
+  platform::SerialPort port;
+  port.SetReadEveryMs(5);
+  ASSERT_TRUE(port.Open(pty.SlavePath(), platform::LineFormat{}));
+  const int fd = port.Fd();
+  EXPECT_FALSE(Session().Ports().Resting(fd));
+  uint8_t bytes[32] = {};
+  EXPECT_EQ(port.Read(bytes, sizeof bytes), 0u);
+  EXPECT_TRUE(Session().Ports().Resting(fd));
+  ASSERT_TRUE(RunUntil([&] { return !Session().Ports().Resting(fd); }));
+  pty.Write("twenty bytes of data", 20);
+  ASSERT_TRUE(RunUntil([&] { return port.Buffered() == 20; }));
+  EXPECT_TRUE(Session().Ports().Watching(fd));
+}
+
 TEST_F(PortWatchTest, PortsOpenBeforeTheSessionAreTakenOverAndHandedBack) {
   // Ports already open when a watcher comes are handed to it; when it goes they leave it.
   testsupport::Pty pty;
