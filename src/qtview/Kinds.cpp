@@ -38,7 +38,17 @@ const KindView& KindViewOf(toolkit::Kind kind) {
       return kMenuItemView;
     case Kind::Timer:
       return kTimerView;
+    case Kind::CheckBox:
+      return kCheckBoxView;
     case Kind::FileDialog:
+      return kNotShown;
+    // No control of these kinds exists yet.
+    case Kind::Edit:
+    case Kind::MaskEdit:
+    case Kind::RadioGroup:
+    case Kind::Memo:
+    case Kind::UpDown:
+    case Kind::ProgressBar:
       return kNotShown;
   }
   return kNotShown;

@@ -32,5 +32,6 @@ extern const KindView kTabSheetView;
 extern const KindView kMainMenuView;
 extern const KindView kMenuItemView;
 extern const KindView kTimerView;
+extern const KindView kCheckBoxView;
 
 }  // namespace qtview

@@ -126,6 +126,10 @@ void Control::SetFontBold(bool b) {
   Set(fontBold_, b);
 }
 
+void Control::SetFontUnderline(bool u) {
+  Set(fontUnderline_, u);
+}
+
 void Control::UserClick() {
   if (!enabled_) return;
   Fire(OnClick);

@@ -30,6 +30,14 @@ enum class Kind {
   MenuItem,
   Timer,
   FileDialog,
+  CheckBox,
+  // Kinds whose classes are still to come, listed so that adding one leaves this be.
+  Edit,
+  MaskEdit,
+  RadioGroup,
+  Memo,
+  UpDown,
+  ProgressBar,
 };
 
 enum class Alignment { Left, Right, Center };
@@ -97,10 +105,13 @@ class Control {
   void SetFontColor(Color c);
   bool FontBold() const { return fontBold_; }
   void SetFontBold(bool b);
+  bool FontUnderline() const { return fontUnderline_; }
+  void SetFontUnderline(bool u);
 
   Handler OnClick;
-  // A person's click: fires OnClick when the control is enabled.
-  void UserClick();
+  // A person's click: fires OnClick when the control is enabled (a kind whose click
+  // changes it first, a check box, says so).
+  virtual void UserClick();
 
  protected:
   // Tells the view to refresh; never calls a handler.
@@ -128,6 +139,7 @@ class Control {
   Color color_ = Color::clBtnFace;
   Color fontColor_ = Color::clWindowText;
   bool fontBold_ = false;
+  bool fontUnderline_ = false;
 };
 
 }  // namespace toolkit

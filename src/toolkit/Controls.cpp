@@ -28,6 +28,10 @@ void ComboBox::SetItemIndex(int index) {
   Set(itemIndex_, index);
 }
 
+void ComboBox::SetDesignText(const std::string& text) {
+  Set(designText_, text);
+}
+
 std::string ComboBox::Text() const {
   return itemIndex_ >= 0 ? items_[itemIndex_] : std::string();
 }
@@ -107,6 +111,16 @@ void ListBox::UserSelect(int index) {
 
 void TabSheet::SetTabVisible(bool v) {
   Set(tabVisible_, v);
+  auto* pages = dynamic_cast<PageControl*>(Parent());
+  if (v || !pages || pages->ActivePage() != this) return;
+  const std::vector<TabSheet*> all = pages->Pages();
+  const size_t here = static_cast<size_t>(pages->ActivePageIndex());
+  TabSheet* next = nullptr;
+  for (size_t step = 1; step < all.size() && !next; ++step) {
+    TabSheet* candidate = all[(here + step) % all.size()];
+    if (candidate->TabVisible()) next = candidate;
+  }
+  pages->SetActivePage(next);
 }
 
 std::vector<TabSheet*> PageControl::Pages() const {
@@ -141,6 +155,16 @@ void PageControl::UserChoosePage(int index) {
   if (!pages[index]->TabVisible() || pages[index] == active_) return;
   SetActivePage(pages[index]);
   Fire(OnChange);
+}
+
+void CheckBox::SetChecked(bool c) {
+  Set(checked_, c);
+}
+
+void CheckBox::UserClick() {
+  if (!Enabled()) return;
+  SetChecked(!checked_);
+  Fire(OnClick);
 }
 
 void MenuItem::SetChecked(bool c) {

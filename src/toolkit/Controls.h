@@ -51,6 +51,9 @@ class ComboBox : public Control {
   void SetItemIndex(int index);
   // The chosen item's text, "" when none.
   std::string Text() const;
+  // Shown, greyed, while nothing is chosen.
+  const std::string& DesignText() const { return designText_; }
+  void SetDesignText(const std::string& text);
 
   Handler OnChange;
   // A person's choice: sets it and fires OnChange, also for the same item again.
@@ -59,6 +62,21 @@ class ComboBox : public Control {
  private:
   std::vector<std::string> items_;
   int itemIndex_ = -1;
+  std::string designText_;
+};
+
+// A check box: Checked from code fires nothing; a person's click toggles it, then fires
+// OnClick.
+class CheckBox : public Control {
+ public:
+  CheckBox(Form* form, Control* parent, std::string name)
+      : Control(Kind::CheckBox, form, parent, name) {}
+  bool Checked() const { return checked_; }
+  void SetChecked(bool c);
+  void UserClick() override;
+
+ private:
+  bool checked_ = false;
 };
 
 class ListBox : public Control {
@@ -92,6 +110,8 @@ class TabSheet : public Control {
   TabSheet(Form* form, Control* parent, std::string name)
       : Control(Kind::TabSheet, form, parent, name) {}
   bool TabVisible() const { return tabVisible_; }
+  // Hiding the active page's tab makes the next visible page active (after it, else
+  // the first), or none when no tab is left; no OnChange.
   void SetTabVisible(bool v);
 
  private:

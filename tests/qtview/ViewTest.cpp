@@ -2,6 +2,7 @@
 // changes reach a handler (a person's) and which do not (the program's own).
 #include <QAction>
 #include <QApplication>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
 #include <QLabel>
@@ -234,6 +235,43 @@ TEST_F(ViewTest, APersonsActionsFireExactlyTheirHandlers) {
   QTest::mouseClick(Widget<QPushButton>(s.button), Qt::LeftButton);
   EXPECT_FALSE(Widget<QPushButton>(s.button)->isEnabled());
   EXPECT_EQ(s.clicks, 1);
+}
+
+TEST_F(ViewTest, CheckBoxDesignTextAndUnderlineReachTheWidgets) {
+  Form form("TKinds");
+  form.SetBounds(40, 30, 300, 200);
+  auto* check = form.Add<CheckBox>(nullptr, "RecordCB");
+  check->SetBounds(8, 8, 160, 17);
+  check->SetCaption("Add PC Time");
+  auto* combo = form.Add<ComboBox>(nullptr, "TypeCB");
+  combo->SetBounds(8, 40, 120, 21);
+  combo->SetItems({"Serial", "Analog"});
+  combo->SetDesignText("In Active");
+  auto* header = form.Add<Label>(nullptr, "Header");
+  header->SetBounds(8, 72, 80, 13);
+  header->SetCaption("Port");
+  header->SetFontUnderline(true);
+  int clicks = 0;
+  check->OnClick = [&](Control*) { ++clicks; };
+  form.Show();
+
+  auto* box = Widget<QCheckBox>(check);
+  ASSERT_NE(box, nullptr);
+  EXPECT_EQ(box->text(), "Add PC Time");
+  check->SetChecked(true);  // from code: shown, no event
+  EXPECT_TRUE(box->isChecked());
+  EXPECT_EQ(clicks, 0);
+  QTest::mouseClick(box, Qt::LeftButton);  // a person: toggled, then the click
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(check->Checked());
+  EXPECT_FALSE(box->isChecked());
+
+  auto* types = Widget<QComboBox>(combo);
+  EXPECT_EQ(types->placeholderText(), "In Active");
+  EXPECT_EQ(types->currentIndex(), -1);
+  EXPECT_TRUE(Widget<QLabel>(header)->font().underline());
+  header->SetFontUnderline(false);
+  EXPECT_FALSE(Widget<QLabel>(header)->font().underline());
 }
 
 TEST_F(ViewTest, MultiSelectListTogglesTheToolkitsSelection) {

@@ -137,6 +137,72 @@ TEST_F(ToolkitTest, FindAndClientSize) {
   EXPECT_EQ(form.ClientHeight(), 400);
 }
 
+TEST_F(ToolkitTest, CheckBoxTogglesOnlyForAPerson) {
+  auto* check = form.Add<CheckBox>(nullptr, "Check");
+  int clicks = 0;
+  bool seenChecked = false;
+  check->OnClick = [&](Control*) {
+    ++clicks;
+    seenChecked = check->Checked();  // the handler sees the new state
+  };
+  check->SetChecked(true);
+  EXPECT_TRUE(check->Checked());
+  EXPECT_EQ(clicks, 0);
+  check->UserClick();
+  EXPECT_FALSE(check->Checked());
+  EXPECT_EQ(clicks, 1);
+  EXPECT_FALSE(seenChecked);
+  static_cast<Control*>(check)->UserClick();  // also through the common interface
+  EXPECT_TRUE(check->Checked());
+  EXPECT_TRUE(seenChecked);
+  check->SetEnabled(false);
+  check->UserClick();
+  EXPECT_TRUE(check->Checked());
+  EXPECT_EQ(clicks, 2);
+}
+
+TEST_F(ToolkitTest, HidingTheActiveTabMovesToTheNextVisiblePageQuietly) {
+  auto* p3 = form.Add<TabSheet>(pages, "P3");
+  struct Case {
+    TabSheet* active;
+    std::vector<TabSheet*> hidden;  // in this order; the last one is the active page
+    TabSheet* expected;
+  };
+  const Case cases[] = {
+      {p1, {p1}, p2},               // the next one
+      {p3, {p3}, p1},               // past the last: the first
+      {p1, {p2, p1}, p3},           // hidden ones are skipped
+      {p2, {p1, p3, p2}, nullptr},  // none left
+  };
+  for (const Case& c : cases) {
+    for (TabSheet* p : {p1, p2, p3}) p->SetTabVisible(true);
+    pages->SetActivePage(c.active);
+    events.clear();
+    for (TabSheet* p : c.hidden) p->SetTabVisible(false);
+    EXPECT_EQ(pages->ActivePage(), c.expected) << c.active->Name();
+    EXPECT_TRUE(events.empty());
+  }
+  // Hiding another page's tab leaves the active page.
+  for (TabSheet* p : {p1, p2, p3}) p->SetTabVisible(true);
+  pages->SetActivePage(p2);
+  p3->SetTabVisible(false);
+  EXPECT_EQ(pages->ActivePage(), p2);
+}
+
+TEST_F(ToolkitTest, DesignTextAndUnderlineAreShownProperties) {
+  Recorder view;
+  SetView(&view);
+  combo->SetDesignText("In Active");
+  combo->SetDesignText("In Active");
+  combo->SetFontUnderline(true);
+  SetView(nullptr);
+  EXPECT_EQ(combo->DesignText(), "In Active");
+  EXPECT_TRUE(combo->FontUnderline());
+  EXPECT_EQ(view.changed, (std::vector<std::string>{"Combo", "Combo"}));
+  EXPECT_EQ(combo->ItemIndex(), -1);
+  EXPECT_EQ(combo->Text(), "");  // the design text is no item
+}
+
 TEST_F(ToolkitTest, ASecondControlOfTheSameNameIsRefused) {
   try {
     form.Add<Label>(p1, "Combo");

@@ -32,6 +32,7 @@ void Refresh(View&, toolkit::Control& control, QObject& object) {
     combo.clear();
     combo.addItems(ToList(box.Items()));
   }
+  if (combo.placeholderText() != Q(box.DesignText())) combo.setPlaceholderText(Q(box.DesignText()));
   if (combo.currentIndex() != box.ItemIndex()) combo.setCurrentIndex(box.ItemIndex());
   ApplyFont(combo, box);
   ApplyColors(combo, box, QPalette::Base, false);

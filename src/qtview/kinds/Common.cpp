@@ -50,8 +50,9 @@ void PaintRole(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
 
 void ApplyFont(QWidget& widget, const toolkit::Control& control) {
   QFont font = widget.font();
-  if (font.bold() == control.FontBold()) return;
+  if (font.bold() == control.FontBold() && font.underline() == control.FontUnderline()) return;
   font.setBold(control.FontBold());
+  font.setUnderline(control.FontUnderline());
   widget.setFont(font);
 }
 
