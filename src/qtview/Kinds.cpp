@@ -40,14 +40,16 @@ const KindView& KindViewOf(toolkit::Kind kind) {
       return kTimerView;
     case Kind::CheckBox:
       return kCheckBoxView;
+    case Kind::Edit:
+      return kEditView;
+    case Kind::UpDown:
+      return kUpDownView;
     case Kind::FileDialog:
       return kNotShown;
     // No control of these kinds exists yet.
-    case Kind::Edit:
     case Kind::MaskEdit:
     case Kind::RadioGroup:
     case Kind::Memo:
-    case Kind::UpDown:
     case Kind::ProgressBar:
       return kNotShown;
   }

@@ -33,5 +33,7 @@ extern const KindView kMainMenuView;
 extern const KindView kMenuItemView;
 extern const KindView kTimerView;
 extern const KindView kCheckBoxView;
+extern const KindView kEditView;
+extern const KindView kUpDownView;
 
 }  // namespace qtview

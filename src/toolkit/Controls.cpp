@@ -1,6 +1,8 @@
 #include "toolkit/Controls.h"
 
 #include <algorithm>
+#include <charconv>
+#include <optional>
 
 namespace toolkit {
 
@@ -165,6 +167,109 @@ void CheckBox::UserClick() {
   if (!Enabled()) return;
   SetChecked(!checked_);
   Fire(OnClick);
+}
+
+Edit::Edit(Form* form, Control* parent, std::string name)
+    : Control(Kind::Edit, form, parent, name) {
+  SetColor(Color::clWindow);
+}
+
+Edit::~Edit() {
+  if (upDown_) upDown_->associate_ = nullptr;
+}
+
+void Edit::SetText(const std::string& text) {
+  Set(text_, text);
+}
+
+void Edit::SetPasswordEcho(bool on) {
+  Set(passwordEcho_, on);
+}
+
+void Edit::UserType(const std::string& text) {
+  if (!Enabled() || text == text_) return;
+  SetText(text);
+  if (upDown_) upDown_->FollowTypedText(text_);
+  Fire(OnChange);
+}
+
+int Edit::UserKeyDown(int key) {
+  if (!Enabled()) return key;
+  if (OnKeyDown) Dispatch([&] { OnKeyDown(this, key); });
+  return key;
+}
+
+void Edit::TypeFromUpDown(const std::string& text) {
+  if (text == text_) return;
+  SetText(text);
+  Fire(OnChange);
+}
+
+namespace {
+
+// The whole of `text` as a decimal integer (an optional minus sign, then digits only).
+std::optional<int64_t> WholeNumber(const std::string& text) {
+  int64_t value = 0;
+  const char* end = text.data() + text.size();
+  auto [stop, error] = std::from_chars(text.data(), end, value);
+  if (error != std::errc() || stop != end) return std::nullopt;
+  return value;
+}
+
+}  // namespace
+
+UpDown::~UpDown() {
+  if (associate_) associate_->upDown_ = nullptr;
+}
+
+// A range given upside down still bounds the position.
+int64_t UpDown::Low() const {
+  return std::min(min_, max_);
+}
+
+int64_t UpDown::High() const {
+  return std::max(min_, max_);
+}
+
+void UpDown::SetMin(int32_t v) {
+  Set(min_, v);
+}
+
+void UpDown::SetMax(int32_t v) {
+  Set(max_, v);
+}
+
+void UpDown::SetIncrement(int32_t v) {
+  Set(increment_, v);
+}
+
+void UpDown::SetPosition(int32_t v) {
+  Set(position_, v);
+  if (associate_) associate_->SetText(std::to_string(position_));
+}
+
+void UpDown::SetAssociate(Edit* edit) {
+  if (edit == associate_) return;
+  if (associate_) associate_->upDown_ = nullptr;
+  if (edit && edit->upDown_) edit->upDown_->associate_ = nullptr;
+  associate_ = edit;
+  if (!edit) return;
+  edit->upDown_ = this;
+  edit->SetText(std::to_string(position_));
+}
+
+void UpDown::UserClick(UDButton button) {
+  if (!Enabled()) return;
+  // The step is taken in 64 bits so that it cannot overflow before the clamp.
+  const int64_t step = button == UDButton::Up ? increment_ : -int64_t{increment_};
+  Set(position_, static_cast<int32_t>(std::clamp(position_ + step, Low(), High())));
+  if (associate_) associate_->TypeFromUpDown(std::to_string(position_));
+  if (OnClick) Dispatch([&] { OnClick(this, button); });
+}
+
+void UpDown::FollowTypedText(const std::string& text) {
+  const std::optional<int64_t> value = WholeNumber(text);
+  if (value && *value >= Low() && *value <= High()) Set(position_, static_cast<int32_t>(*value));
 }
 
 void MenuItem::SetChecked(bool c) {

@@ -1,6 +1,8 @@
 // The control kinds the windows use.
 #pragma once
 
+#include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -77,6 +79,118 @@ class CheckBox : public Control {
 
  private:
   bool checked_ = false;
+};
+
+// Key codes of a key press, as the original library numbered them (letters are their
+// capitals, digits their characters).
+struct Key {
+  static constexpr int Back = 8;
+  static constexpr int Tab = 9;
+  static constexpr int Return = 13;
+  static constexpr int Escape = 27;
+  static constexpr int Space = 32;
+  static constexpr int PageUp = 33;
+  static constexpr int PageDown = 34;
+  static constexpr int End = 35;
+  static constexpr int Home = 36;
+  static constexpr int Left = 37;
+  static constexpr int Up = 38;
+  static constexpr int Right = 39;
+  static constexpr int Down = 40;
+  static constexpr int Insert = 45;
+  static constexpr int Delete = 46;
+  static constexpr int F1 = 112;  // F1 .. F12 follow on
+};
+
+// A key pressed in a control; the handler sets `key` to 0 to keep it from the control.
+using KeyHandler = std::function<void(Control* sender, int& key)>;
+
+class UpDown;
+
+// A one-line edit box. Text from code fires nothing; a person's typing fires OnChange on
+// every change of the text. An up-down may be associated with it (UpDown::SetAssociate).
+class Edit : public Control {
+ public:
+  Edit(Form* form, Control* parent, std::string name);
+  ~Edit() override;
+  const std::string& Text() const { return text_; }
+  // From code: no OnChange, and an associated up-down keeps its position.
+  void SetText(const std::string& text);
+  // Typed characters are shown as bullets.
+  bool PasswordEcho() const { return passwordEcho_; }
+  void SetPasswordEcho(bool on);
+  // The up-down this edit is the associate of, if any.
+  UpDown* AssociatedUpDown() const { return upDown_; }
+
+  Handler OnChange;
+  KeyHandler OnKeyDown;
+  // A person's typing left `text` in the box: when it differs, it becomes the text, an
+  // associated up-down takes it as its position when it is a whole number in its range,
+  // then OnChange fires.
+  void UserType(const std::string& text);
+  // A person pressed `key` in the box: fires OnKeyDown; returns the key that is left
+  // for the box (0: the handler swallowed it). Nothing happens when disabled.
+  int UserKeyDown(int key);
+
+ private:
+  friend class UpDown;
+  // The up-down of a person's click rewrote the text: OnChange fires when it changed.
+  void TypeFromUpDown(const std::string& text);
+
+  std::string text_;
+  bool passwordEcho_ = false;
+  UpDown* upDown_ = nullptr;
+};
+
+enum class UDButton { Up, Down };
+using UDClickHandler = std::function<void(Control* sender, UDButton button)>;
+
+// Two arrow buttons that step a position, optionally shown in an associated edit.
+// A position from code is held as given (also outside Min..Max) and rewrites the edit's
+// text, firing nothing; a person's click steps by Increment and stays within Min..Max
+// (no wrap).
+class UpDown : public Control {
+ public:
+  UpDown(Form* form, Control* parent, std::string name)
+      : Control(Kind::UpDown, form, parent, name) {}
+  ~UpDown() override;
+  int32_t Min() const { return min_; }
+  // Changing the range never moves the position.
+  void SetMin(int32_t v);
+  int32_t Max() const { return max_; }
+  void SetMax(int32_t v);
+  int32_t Increment() const { return increment_; }
+  void SetIncrement(int32_t v);
+  int32_t Position() const { return position_; }
+  // Also rewrites the associated edit's text (to the decimal position); fires nothing.
+  void SetPosition(int32_t v);
+  Edit* Associate() const { return associate_; }
+  // The edit shows the position from now on (its text is rewritten at once, firing
+  // nothing); nullptr lets it go. An edit has at most one up-down.
+  void SetAssociate(Edit* edit);
+
+  // Shadows Control::OnClick: an up-down's click says which arrow.
+  UDClickHandler OnClick;
+  // A person's click on an arrow: the position steps from where it is held and is
+  // clamped to Min..Max; the associated edit's text is rewritten and its OnChange fires
+  // when the text changed; then OnClick fires, also when nothing moved at a limit.
+  void UserClick(UDButton button);
+  // A click on no arrow does nothing.
+  void UserClick() override {}
+
+ private:
+  friend class Edit;
+  // A person typed `text` into the associated edit.
+  void FollowTypedText(const std::string& text);
+  // The range's ends, whichever way round Min and Max were given.
+  int64_t Low() const;
+  int64_t High() const;
+
+  int32_t min_ = 0;
+  int32_t max_ = 100;
+  int32_t increment_ = 1;
+  int32_t position_ = 0;
+  Edit* associate_ = nullptr;
 };
 
 class ListBox : public Control {

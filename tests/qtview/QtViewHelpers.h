@@ -65,6 +65,13 @@ class QtViewTest : public ::testing::Test {
   void TearDown() override;
   qtview::View& View() { return session_->GetView(); }
   qtview::Session& Session() { return *session_; }
+  // What shows `c`, as a W; a failure of the test when nothing of that type does.
+  template <class W>
+  W* Widget(const toolkit::Control* c) {
+    auto* w = qobject_cast<W*>(View().ObjectOf(c));
+    EXPECT_NE(w, nullptr) << c->Name();
+    return w;
+  }
 
  private:
   std::unique_ptr<qtview::Session> session_;

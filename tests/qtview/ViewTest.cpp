@@ -100,15 +100,7 @@ QRect Bounds(const Control* c) {
   return QRect(c->Left(), c->Top(), c->Width(), c->Height());
 }
 
-class ViewTest : public QtViewTest {
- protected:
-  template <class W>
-  W* Widget(const Control* c) {
-    auto* w = qobject_cast<W*>(View().ObjectOf(c));
-    EXPECT_NE(w, nullptr) << c->Name();
-    return w;
-  }
-};
+using ViewTest = QtViewTest;
 
 TEST_F(ViewTest, ControlsSitAtTheirBoundsWithinTheirParents) {
   Sample s;
