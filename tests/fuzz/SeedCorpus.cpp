@@ -1,6 +1,6 @@
 // Writes the seed corpus of one fuzz target into a folder: one valid packet of every
 // type, in the target's input format.
-//   kvhost-fuzz-seeds fuzz_receive_step|fuzz_status_display <folder>
+//   kvhost-fuzz-seeds fuzz_receive_step|fuzz_status_display|fuzz_setup_record <folder>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -27,6 +27,30 @@ Bytes Framed(size_t length, uint8_t type, size_t contentFrom) {
   return p;
 }
 
+// Moored, two instruments and a pump, once-per-hour samples, spare bytes set.
+sim::SetupFields Setup() {
+  sim::SetupFields f;
+  f.mode = 1;
+  f.spare4 = {0x11, 0x22, 0x33, 0x44};
+  f.oncePerHourMask = 0x00080102u;
+  f.warmupSeconds = 30;
+  f.sampleSeconds = 120;
+  f.intervalSeconds = 3600;
+  f.baud = {9600, 9600, 4800, 0, 0, 0, 0, 0, 0};
+  f.portType = {0, 3, 6, 7, 0, 0, 0, 0, 0};
+  f.dataBits = {8, 8, 7, 7, 8, 8, 8, 8, 8};
+  f.parity = {0, 0, 2, 0, 0, 0, 0, 0, 0};
+  f.cutOff.fill(105);
+  f.analogState = {0, 1, 2, 0, 0, 0, 0, 1};
+  f.pumpState = {1, 0, 0, 3};
+  f.analogRateHz = 4;
+  f.outputFormat = 1;
+  f.fileFormat = 1;
+  f.autoStart = 1;
+  f.spare188 = {0x80, 0x7F};
+  return f;
+}
+
 std::vector<Seed> Packets() {
   sim::StatusFields status;
   status.state = 6;
@@ -44,7 +68,7 @@ std::vector<Seed> Packets() {
   status.totalMemory = 4 << 20;
   status.firmwareWord = sim::FirmwareWord(7, 9, 12, 31, 7);
   return {
-      {"status", 3, sim::EncodeStatus(status)}, {"setup", 1, Framed(192, 1, 2)},
+      {"status", 3, sim::EncodeStatus(status)}, {"setup", 1, sim::EncodeSetup(Setup())},
       {"reply", 2, sim::EncodeReply(3)},        {"data", 8, testsupport::DataPacket(40, 0x30)},
       {"upload-block", 4, Framed(1036, 4, 2)},  {"directory-entry", 5, Framed(64, 5, 2)},
       {"hardware", 7, Framed(58, 7, 2)},        {"calibration", 6, Framed(44, 6, 2)},
@@ -62,12 +86,19 @@ bool WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr, "usage: %s fuzz_receive_step|fuzz_status_display <folder>\n", argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s fuzz_receive_step|fuzz_status_display|fuzz_setup_record <folder>\n",
+                 argv[0]);
     return 2;
   }
   const std::string target = argv[1];
   const std::filesystem::path folder = argv[2];
   std::filesystem::create_directories(folder);
+  // The setup store before any setup came: no marker, no checksum.
+  if (target == "fuzz_setup_record" && !WriteFile(folder / "setup-store-empty", Bytes(192, 0))) {
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
   for (const Seed& s : Packets()) {
     const std::string name = s.name;
     bool ok = true;
@@ -80,7 +111,7 @@ int main(int argc, char** argv) {
                   static_cast<uint8_t>(s.type - 1)};
       built.insert(built.end(), s.packet.begin(), s.packet.end());
       ok = WriteFile(folder / (name + "-raw"), raw) && WriteFile(folder / (name + "-built"), built);
-    } else if (target == "fuzz_status_display") {
+    } else if (target == "fuzz_status_display" || target == "fuzz_setup_record") {
       ok = WriteFile(folder / name, s.packet);
     } else {
       std::fprintf(stderr, "no seeds for %s\n", target.c_str());

@@ -114,6 +114,84 @@ std::vector<uint8_t> EncodeStatus(const StatusFields& f) {
   return p;
 }
 
+std::vector<uint8_t> EncodeSetup(const SetupFields& f) {
+  namespace o = setup_offset;
+  std::vector<uint8_t> p(kSetupPacketLength, 0);
+  std::span<uint8_t> s(p);
+  auto putBytes = [&s](size_t offset, std::span<const uint8_t> bytes) {
+    for (size_t i = 0; i < bytes.size(); ++i) PutU8(s, offset + i, bytes[i]);
+  };
+  PutI16(s, o::kMode, f.mode);
+  putBytes(o::kSpare4, f.spare4);
+  PutU32(s, o::kOncePerHourMask, f.oncePerHourMask);
+  PutI32(s, o::kDelaySeconds, f.delaySeconds);
+  PutI32(s, o::kPreFlushSeconds, f.preFlushSeconds);
+  PutI32(s, o::kWarmupSeconds, f.warmupSeconds);
+  PutI32(s, o::kFlushSeconds, f.flushSeconds);
+  PutI32(s, o::kSampleSeconds, f.sampleSeconds);
+  PutI32(s, o::kIntervalSeconds, f.intervalSeconds);
+  for (size_t i = 0; i < 9; ++i) {
+    PutI32(s, o::kBaud + 4 * i, f.baud[i]);
+    PutI16(s, o::kPortType + 2 * i, f.portType[i]);
+    PutI16(s, o::kDataBits + 2 * i, f.dataBits[i]);
+    PutI16(s, o::kParity + 2 * i, f.parity[i]);
+    PutI16(s, o::kCutOff + 2 * i, f.cutOff[i]);
+  }
+  for (size_t i = 0; i < f.analogState.size(); ++i)
+    PutI16(s, o::kAnalogState + 2 * i, f.analogState[i]);
+  for (size_t i = 0; i < f.pumpState.size(); ++i) PutI16(s, o::kPumpState + 2 * i, f.pumpState[i]);
+  putBytes(o::kSpare168, f.spare168);
+  PutI16(s, o::kAnalogRateHz, f.analogRateHz);
+  PutI16(s, o::kOutputFormat, f.outputFormat);
+  PutI16(s, o::kFileFormat, f.fileFormat);
+  putBytes(o::kSpare176, f.spare176);
+  PutI16(s, o::kAutoStart, f.autoStart);
+  putBytes(o::kSpare182, f.spare182);
+  PutI16(s, o::kTimeSource, f.timeSource);
+  putBytes(o::kSpare188, f.spare188);
+  FramePacket(s, kTypeSetup);
+  return p;
+}
+
+SetupFields DecodeSetup(std::span<const uint8_t> r) {
+  namespace o = setup_offset;
+  if (r.size() != kSetupPacketLength) throw std::out_of_range("sim decoder: not a setup record");
+  auto i16 = [&r](size_t offset) { return static_cast<int16_t>(GetU16(r, offset)); };
+  auto i32 = [&r](size_t offset) { return static_cast<int32_t>(GetU32(r, offset)); };
+  auto getBytes = [&r](size_t offset, std::span<uint8_t> out) {
+    for (size_t i = 0; i < out.size(); ++i) out[i] = r[offset + i];
+  };
+  SetupFields f;
+  f.mode = i16(o::kMode);
+  getBytes(o::kSpare4, f.spare4);
+  f.oncePerHourMask = GetU32(r, o::kOncePerHourMask);
+  f.delaySeconds = i32(o::kDelaySeconds);
+  f.preFlushSeconds = i32(o::kPreFlushSeconds);
+  f.warmupSeconds = i32(o::kWarmupSeconds);
+  f.flushSeconds = i32(o::kFlushSeconds);
+  f.sampleSeconds = i32(o::kSampleSeconds);
+  f.intervalSeconds = i32(o::kIntervalSeconds);
+  for (size_t i = 0; i < 9; ++i) {
+    f.baud[i] = i32(o::kBaud + 4 * i);
+    f.portType[i] = i16(o::kPortType + 2 * i);
+    f.dataBits[i] = i16(o::kDataBits + 2 * i);
+    f.parity[i] = i16(o::kParity + 2 * i);
+    f.cutOff[i] = i16(o::kCutOff + 2 * i);
+  }
+  for (size_t i = 0; i < f.analogState.size(); ++i) f.analogState[i] = i16(o::kAnalogState + 2 * i);
+  for (size_t i = 0; i < f.pumpState.size(); ++i) f.pumpState[i] = i16(o::kPumpState + 2 * i);
+  getBytes(o::kSpare168, f.spare168);
+  f.analogRateHz = i16(o::kAnalogRateHz);
+  f.outputFormat = i16(o::kOutputFormat);
+  f.fileFormat = i16(o::kFileFormat);
+  getBytes(o::kSpare176, f.spare176);
+  f.autoStart = i16(o::kAutoStart);
+  getBytes(o::kSpare182, f.spare182);
+  f.timeSource = i16(o::kTimeSource);
+  getBytes(o::kSpare188, f.spare188);
+  return f;
+}
+
 std::vector<uint8_t> EncodeReply(int16_t badFlashCount) {
   std::vector<uint8_t> p(kReplyPacketLength, 0);
   PutI16(p, 2, badFlashCount);

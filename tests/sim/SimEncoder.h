@@ -15,7 +15,9 @@ namespace sim {
 inline constexpr size_t kStatusPacketLength = 132;
 inline constexpr size_t kReplyPacketLength = 12;
 inline constexpr size_t kCommandPacketLength = 12;
+inline constexpr size_t kSetupPacketLength = 192;
 
+inline constexpr uint8_t kTypeSetup = 1;
 inline constexpr uint8_t kTypeReply = 2;
 inline constexpr uint8_t kTypeStatus = 3;
 inline constexpr uint8_t kTypeData = 8;
@@ -108,6 +110,73 @@ inline constexpr size_t kChecksum = 130;
 }  // namespace status_offset
 
 std::vector<uint8_t> EncodeStatus(const StatusFields& fields);
+
+// Every field of a setup record, the spare bytes included, so that a record taken
+// from the host and sent back is the same byte for byte. All zero by default; the
+// logger's own setup lives in SimLogger's LoggerModel. Arrays by port: entry 0 is the
+// logger's host port, 1..8 its ports 1..8.
+struct SetupFields {
+  int16_t mode = 0;
+  std::array<uint8_t, 4> spare4{};
+  uint32_t oncePerHourMask = 0;
+  int32_t delaySeconds = 0;
+  int32_t preFlushSeconds = 0;
+  int32_t warmupSeconds = 0;
+  int32_t flushSeconds = 0;
+  int32_t sampleSeconds = 0;
+  int32_t intervalSeconds = 0;
+  std::array<int32_t, 9> baud{};
+  std::array<int16_t, 9> portType{};
+  std::array<int16_t, 9> dataBits{};
+  std::array<int16_t, 9> parity{};
+  std::array<int16_t, 9> cutOff{};       // tenths of a volt
+  std::array<int16_t, 8> analogState{};  // entry 0 unused
+  std::array<int16_t, 4> pumpState{};
+  std::array<uint8_t, 2> spare168{};
+  int16_t analogRateHz = 0;
+  int16_t outputFormat = 0;
+  int16_t fileFormat = 0;
+  std::array<uint8_t, 4> spare176{};
+  int16_t autoStart = 0;
+  std::array<uint8_t, 4> spare182{};
+  int16_t timeSource = 0;
+  std::array<uint8_t, 2> spare188{};
+  bool operator==(const SetupFields&) const = default;
+};
+
+namespace setup_offset {
+inline constexpr size_t kMode = 2;
+inline constexpr size_t kSpare4 = 4;
+inline constexpr size_t kOncePerHourMask = 8;
+inline constexpr size_t kDelaySeconds = 12;
+inline constexpr size_t kPreFlushSeconds = 16;
+inline constexpr size_t kWarmupSeconds = 20;
+inline constexpr size_t kFlushSeconds = 24;
+inline constexpr size_t kSampleSeconds = 28;
+inline constexpr size_t kIntervalSeconds = 32;
+inline constexpr size_t kBaud = 36;          // 9 x int32
+inline constexpr size_t kPortType = 72;      // 9 x int16
+inline constexpr size_t kDataBits = 90;      // 9 x int16
+inline constexpr size_t kParity = 108;       // 9 x int16
+inline constexpr size_t kCutOff = 126;       // 9 x int16
+inline constexpr size_t kAnalogState = 144;  // 8 x int16
+inline constexpr size_t kPumpState = 160;    // 4 x int16
+inline constexpr size_t kSpare168 = 168;
+inline constexpr size_t kAnalogRateHz = 170;
+inline constexpr size_t kOutputFormat = 172;
+inline constexpr size_t kFileFormat = 174;
+inline constexpr size_t kSpare176 = 176;
+inline constexpr size_t kAutoStart = 180;
+inline constexpr size_t kSpare182 = 182;
+inline constexpr size_t kTimeSource = 186;
+inline constexpr size_t kSpare188 = 188;
+inline constexpr size_t kChecksum = 190;
+}  // namespace setup_offset
+
+// 01 01, the fields, the checksum: 192 bytes.
+std::vector<uint8_t> EncodeSetup(const SetupFields& fields);
+// The fields of a 192-byte setup record; marker and checksum are not looked at.
+SetupFields DecodeSetup(std::span<const uint8_t> record);
 
 // The logger's reply: 02 02, the signed bad-flash count at offset 2, zeros, checksum.
 std::vector<uint8_t> EncodeReply(int16_t badFlashCount);

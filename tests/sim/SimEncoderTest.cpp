@@ -179,3 +179,105 @@ TEST(CommandParser, KeepsAPartialPacketForTheNextRead) {
 }
 
 }  // namespace
+
+namespace {
+
+using sim::HostItem;
+
+Bytes TextBytes(std::string_view text) {
+  return Bytes(text.begin(), text.end());
+}
+
+HostItem Command(ReceivedCommand c) {
+  HostItem item;
+  item.command = c;
+  return item;
+}
+
+HostItem Item(HostItem::Kind kind, Bytes bytes) {
+  HostItem item;
+  item.kind = kind;
+  item.bytes = std::move(bytes);
+  return item;
+}
+
+sim::SetupFields SomeSetup() {
+  sim::SetupFields f;
+  f.mode = 2;
+  f.baud[0] = 9600;
+  f.dataBits.fill(8);
+  f.spare176 = {1, 2, 3, 4};
+  return f;
+}
+
+TEST(CommandParser, FindsRecordsAndStopTextsInTheHostsStream) {
+  using Kind = HostItem::Kind;
+  const Bytes setup = sim::EncodeSetup(SomeSetup());
+  Bytes damaged = setup;
+  damaged[100] ^= 0x40;
+  const HostItem getSetup = Command({0xAC, 0, 0});
+  const HostItem record = Item(Kind::kRecord, setup);
+  const HostItem stop7E1 = Item(Kind::kStopText, TextBytes(sim::kStopText7E1));
+  const HostItem stopBreak = Item(Kind::kStopText, TextBytes(sim::kStopTextBreak));
+  struct Case {
+    std::string name;
+    Bytes stream;
+    std::vector<HostItem> want;
+  };
+  const std::vector<Case> cases = {
+      {"a setup record", setup, {record}},
+      {"a record then a command", Concat({setup, kGetSetup}), {record, getSetup}},
+      {"a record after noise", Concat({{0x01, 0x00, 0x01}, setup}), {record}},
+      {"a record with a bad checksum", Concat({damaged, kGetSetup}), {getSetup}},
+      {"the 7E1 stop text", TextBytes(sim::kStopText7E1), {stop7E1}},
+      {"stop, then the break text",
+       Concat({sim::EncodeCommand(0xA1, 0, 0), TextBytes(sim::kStopTextBreak)}),
+       {Command({0xA1, 0, 0}), stopBreak}},
+      {"a stop text after more blanks",
+       TextBytes("   " + std::string(sim::kStopText7E1)),
+       {stop7E1}},
+      {"a stop text cut short", Concat({TextBytes("    STOP7E1STO"), kGetSetup}), {getSetup}},
+      {"a stop text in other case", TextBytes("    stop7e1stop7e1"), {}},
+  };
+  for (const Case& c : cases) {
+    sim::CommandParser whole;
+    EXPECT_EQ(whole.Parse(c.stream), c.want) << c.name;
+    sim::CommandParser bytewise;
+    std::vector<HostItem> got;
+    for (uint8_t b : c.stream) {
+      auto more = bytewise.Parse(Bytes{b});
+      got.insert(got.end(), more.begin(), more.end());
+    }
+    EXPECT_EQ(got, c.want) << c.name << " (byte by byte)";
+  }
+}
+
+TEST(SimEncoder, SetupFieldsLandAtTheirOffsetsAndComeBack) {
+  sim::SetupFields f = SomeSetup();
+  f.oncePerHourMask = 0x00080102u;
+  f.intervalSeconds = -2;
+  f.baud[8] = 115200;
+  f.pumpState[3] = 11;
+  f.spare4 = {0xA0, 0xA1, 0xA2, 0xA3};
+  f.spare188 = {0xBC, 0xBD};
+  f.timeSource = 3;
+  const Bytes p = sim::EncodeSetup(f);
+  ASSERT_EQ(p.size(), 192u);
+  EXPECT_EQ(p[0], 0x01);
+  EXPECT_EQ(p[1], 0x01);
+  EXPECT_EQ(simtest::Le16(p, 2), 2);
+  EXPECT_EQ(Bytes(p.begin() + 4, p.begin() + 8), (Bytes{0xA0, 0xA1, 0xA2, 0xA3}));
+  EXPECT_EQ(simtest::Le32(p, 8), 0x00080102);
+  EXPECT_EQ(simtest::Le32(p, 32), -2);
+  EXPECT_EQ(simtest::Le32(p, 36), 9600);
+  EXPECT_EQ(simtest::Le32(p, 36 + 4 * 8), 115200);
+  EXPECT_EQ(simtest::Le16(p, 90), 8);
+  EXPECT_EQ(simtest::Le16(p, 160 + 6), 11);
+  EXPECT_EQ(Bytes(p.begin() + 176, p.begin() + 180), (Bytes{1, 2, 3, 4}));
+  EXPECT_EQ(simtest::Le16(p, 186), 3);
+  EXPECT_EQ(Bytes(p.begin() + 188, p.begin() + 190), (Bytes{0xBC, 0xBD}));
+  EXPECT_EQ(simtest::Le16(p, 190), static_cast<int16_t>(simtest::SumOf(p.data(), 190)));
+  EXPECT_EQ(sim::DecodeSetup(p), f);
+}
+
+}  // namespace

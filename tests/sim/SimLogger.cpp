@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "sim/SimSetup.h"
+
 namespace sim {
 
 namespace {
@@ -31,6 +33,15 @@ int64_t TakeDue(int64_t nowMs, int intervalMs, int64_t* nextMs) {
   return dueMs;
 }
 
+// An empty handler removes the one in place.
+template <typename Map, typename Handler>
+void SetOrErase(Map& handlers, uint8_t key, Handler handler) {
+  if (handler)
+    handlers[key] = std::move(handler);
+  else
+    handlers.erase(key);
+}
+
 }  // namespace
 
 LoggerModel::LoggerModel() {
@@ -45,6 +56,23 @@ LoggerModel::LoggerModel() {
   status.totalMemory = 1 << 30;
   status.freeMemory = 1 << 30;
   status.firmwareWord = FirmwareWord(7, 9, 6, 1, 23);
+
+  setup.mode = 2;  // Real Time Mode
+  setup.delaySeconds = 0;
+  setup.preFlushSeconds = 10;
+  setup.warmupSeconds = 30;
+  setup.flushSeconds = 20;
+  setup.sampleSeconds = 60;
+  setup.intervalSeconds = 3600;
+  setup.dataBits.fill(8);  // every port off (baud 0, 8N1) ...
+  setup.baud[0] = 9600;    // ... but the host port
+  setup.portType[1] = 3;   // ASCII
+  setup.baud[1] = 9600;
+  setup.cutOff.fill(105);  // 10.5 V
+  setup.analogState[1] = 1;
+  setup.analogRateHz = 1;
+  setup.outputFormat = 1;  // Real Time Data + Status
+  setup.fileFormat = 1;    // KV Archive Files
 }
 
 SimLogger::SimLogger(platform::Clock& clock, SimOptions options)
@@ -58,6 +86,9 @@ SimLogger::SimLogger(platform::Clock& clock, SimOptions options)
       out_(options.baud, clock.UtcMilliseconds() * 1000) {
   pty_.HoldSlave();
   if (!options.link.empty()) pty_.LinkAs(options.link);
+  model_.setup.baud[0] = options.baud;
+  model_.setup.dataBits[0] = 8;
+  model_.setup.parity[0] = 0;
   InstallDefaultHandlers();
 }
 
@@ -74,6 +105,7 @@ void SimLogger::InstallDefaultHandlers() {
     model_.status.state = kStateSampling;
   };
   handlers_[kCmdStop] = [this](const ReceivedCommand&) { model_.status.state = kStateStandby; };
+  InstallSetupHandlers(*this);
 }
 
 int64_t SimLogger::NowUs() const {
@@ -116,13 +148,34 @@ void SimLogger::ReadHost(bool speedMatches) {
       parser_.Reset();
       continue;
     }
-    for (const ReceivedCommand& c : parser_.Feed(std::span<const uint8_t>(buf, n))) {
+    for (const HostItem& item : parser_.Parse(std::span<const uint8_t>(buf, n))) {
+      TakeHostItem(item);
+      if (hungUp_) break;
+    }
+  }
+}
+
+void SimLogger::TakeHostItem(const HostItem& item) {
+  switch (item.kind) {
+    case HostItem::Kind::kCommand: {
+      const ReceivedCommand& c = item.command;
       commands_.push_back(c);
       if (observer_) observer_(c);
       auto it = handlers_.find(c.code);
       if (it != handlers_.end() && it->second) it->second(c);
-      if (hungUp_) break;
+      break;
     }
+    case HostItem::Kind::kRecord: {
+      records_.push_back(item.bytes);
+      auto it = recordHandlers_.find(item.bytes[0]);
+      if (it != recordHandlers_.end() && it->second) it->second(item.bytes);
+      break;
+    }
+    case HostItem::Kind::kStopText:
+      // Either text ends sampling: on a 7E1 link it comes in place of the stop command.
+      stopTexts_.emplace_back(item.bytes.begin(), item.bytes.end());
+      model_.status.state = kStateStandby;
+      break;
   }
 }
 
@@ -258,15 +311,32 @@ void SimLogger::SendStatusNow() {
 
 void SimLogger::SetHandler(uint8_t code, Handler handler) {
   Lock lock(mu_);
-  if (handler)
-    handlers_[code] = std::move(handler);
-  else
-    handlers_.erase(code);
+  SetOrErase(handlers_, code, std::move(handler));
 }
 
 void SimLogger::SetCommandObserver(Handler observer) {
   Lock lock(mu_);
   observer_ = std::move(observer);
+}
+
+void SimLogger::SetRecordHandler(uint8_t type, RecordHandler handler) {
+  Lock lock(mu_);
+  SetOrErase(recordHandlers_, type, std::move(handler));
+}
+
+std::vector<std::vector<uint8_t>> SimLogger::Records() const {
+  Lock lock(mu_);
+  return records_;
+}
+
+void SimLogger::ClearRecords() {
+  Lock lock(mu_);
+  records_.clear();
+}
+
+std::vector<std::string> SimLogger::StopTexts() const {
+  Lock lock(mu_);
+  return stopTexts_;
 }
 
 std::vector<uint8_t> SimLogger::Received() const {

@@ -46,17 +46,22 @@ namespace sim {
 inline constexpr uint8_t kCmdStop = 0xA1;
 inline constexpr uint8_t kCmdBeginSample = 0xA2;
 inline constexpr uint8_t kCmdSetClock = 0xAE;
+inline constexpr uint8_t kCmdGetSetup = 0xAC;
 
 // Logger states it moves between.
 inline constexpr int16_t kStateSampling = 6;
 inline constexpr int16_t kStateStandby = 9;
 
-// What the logger is: the fields of its status record and its clock.
+// What the logger is: the fields of its status record, its setup and its clock.
 struct LoggerModel {
-  LoggerModel();  // an HX-3 in standby with firmware 7.09, no run, empty memory
+  // An HX-3 in standby with firmware 7.09, no run, empty memory, set up for real time
+  // with an ASCII instrument on port 1 and its host port at 9600 8N1.
+  LoggerModel();
 
   // status.loggerClock is not used: each record gets the running clock when it is made.
   StatusFields status;
+  // What it answers to the get-setup command; a setup record from the host replaces it.
+  SetupFields setup;
   // Logger clock minus local wall-clock seconds of the clock given to the simulator.
   int64_t driftSeconds = 0;
   // What SendReply() reports.
@@ -76,8 +81,11 @@ struct SimOptions {
 class SimLogger {
  public:
   using Handler = std::function<void(const ReceivedCommand&)>;
+  // Given a whole record with a good checksum, its type in bytes[0].
+  using RecordHandler = std::function<void(const std::vector<uint8_t>&)>;
 
-  // Opens a pty pair and holds its slave. `clock` must outlive the simulator.
+  // Opens a pty pair and holds its slave. `clock` must outlive the simulator. The
+  // model's setup names the simulator's own speed, 8N1, as its host port.
   explicit SimLogger(platform::Clock& clock, SimOptions options = {});
   ~SimLogger();
   SimLogger(const SimLogger&) = delete;
@@ -120,12 +128,19 @@ class SimLogger {
   void SetHandler(uint8_t code, Handler handler);
   // Told of every command received, before its handler runs.
   void SetCommandObserver(Handler observer);
+  // What the simulator does with a record of a type the host sends whole (by now the
+  // setup record, type 1); replaces the previous handler (an empty function removes it).
+  void SetRecordHandler(uint8_t type, RecordHandler handler);
 
   // Every byte the host sent, as read, and the commands parsed from them.
   std::vector<uint8_t> Received() const;
   void ClearReceived();
   std::vector<ReceivedCommand> Commands() const;
   void ClearCommands();
+  // The whole records with a good checksum, and the stop texts, the host sent.
+  std::vector<std::vector<uint8_t>> Records() const;
+  void ClearRecords();
+  std::vector<std::string> StopTexts() const;
 
   void SetFaults(const Faults& faults);
   Faults GetFaults() const;
@@ -146,6 +161,7 @@ class SimLogger {
   void QueueDueData(int64_t nowMs);
   void QueuePacket(std::vector<uint8_t> packet, int64_t readyUs, bool isStatus);
   void InstallDefaultHandlers();
+  void TakeHostItem(const HostItem& item);
 
   platform::Clock& clock_;
   const int baud_;
@@ -164,9 +180,12 @@ class SimLogger {
 
   CommandParser parser_;
   std::map<uint8_t, Handler> handlers_;
+  std::map<uint8_t, RecordHandler> recordHandlers_;
   Handler observer_;
   std::vector<uint8_t> received_;
   std::vector<ReceivedCommand> commands_;
+  std::vector<std::vector<uint8_t>> records_;
+  std::vector<std::string> stopTexts_;
 
   OutQueue out_;
   SimStats stats_;

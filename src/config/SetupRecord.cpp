@@ -1,0 +1,111 @@
+#include "config/SetupRecord.h"
+
+#include <algorithm>
+
+#include "link/ByteOrder.h"
+
+namespace config {
+
+namespace {
+
+template <size_t N>
+void GetI16Array(const uint8_t* p, std::array<int16_t, N>& out) {
+  for (size_t k = 0; k < N; ++k) out[k] = kvlink::GetI16LE(p + 2 * k);
+}
+
+template <size_t N>
+void PutI16Array(uint8_t* p, const std::array<int16_t, N>& in) {
+  for (size_t k = 0; k < N; ++k) kvlink::PutU16LE(p + 2 * k, static_cast<uint16_t>(in[k]));
+}
+
+template <size_t N>
+void GetSpare(const uint8_t* p, std::array<uint8_t, N>& out) {
+  std::copy_n(p, N, out.begin());
+}
+
+template <size_t N>
+void PutSpare(uint8_t* p, const std::array<uint8_t, N>& in) {
+  std::copy_n(in.begin(), N, p);
+}
+
+void PutI16(uint8_t* p, int16_t v) {
+  kvlink::PutU16LE(p, static_cast<uint16_t>(v));
+}
+
+void PutI32(uint8_t* p, int32_t v) {
+  kvlink::PutU32LE(p, static_cast<uint32_t>(v));
+}
+
+}  // namespace
+
+std::optional<SetupRecord> DecodeSetupRecord(std::span<const uint8_t> bytes) {
+  if (bytes.size() != setup::kRecordLength) return std::nullopt;
+  using namespace setup;
+  const uint8_t* p = bytes.data();
+  SetupRecord r;
+  r.marker = kvlink::GetU16LE(p + kMarker);
+  r.mode = kvlink::GetI16LE(p + kMode);
+  GetSpare(p + kSpare4, r.spare4);
+  r.oncePerHourMask = kvlink::GetU32LE(p + kOncePerHourMask);
+  r.delaySeconds = kvlink::GetI32LE(p + kDelaySeconds);
+  r.preFlushSeconds = kvlink::GetI32LE(p + kPreFlushSeconds);
+  r.warmupSeconds = kvlink::GetI32LE(p + kWarmupSeconds);
+  r.flushSeconds = kvlink::GetI32LE(p + kFlushSeconds);
+  r.sampleSeconds = kvlink::GetI32LE(p + kSampleSeconds);
+  r.intervalSeconds = kvlink::GetI32LE(p + kIntervalSeconds);
+  for (size_t k = 0; k < kPorts; ++k) r.baud[k] = kvlink::GetI32LE(p + kBaud + 4 * k);
+  GetI16Array(p + kPortType, r.portType);
+  GetI16Array(p + kDataBits, r.dataBits);
+  GetI16Array(p + kParity, r.parity);
+  GetI16Array(p + kCutOff, r.cutOff);
+  GetI16Array(p + kAnalogState, r.analogState);
+  GetI16Array(p + kPumpState, r.pumpState);
+  GetSpare(p + kSpare168, r.spare168);
+  r.analogRateHz = kvlink::GetI16LE(p + kAnalogRateHz);
+  r.outputFormat = kvlink::GetI16LE(p + kOutputFormat);
+  r.fileFormat = kvlink::GetI16LE(p + kFileFormat);
+  GetSpare(p + kSpare176, r.spare176);
+  r.autoStart = kvlink::GetI16LE(p + kAutoStart);
+  GetSpare(p + kSpare182, r.spare182);
+  r.timeSource = kvlink::GetI16LE(p + kTimeSource);
+  GetSpare(p + kSpare188, r.spare188);
+  r.checksum = kvlink::GetU16LE(p + kChecksum);
+  return r;
+}
+
+SetupBytes EncodeSetupRecord(const SetupRecord& r) {
+  using namespace setup;
+  SetupBytes bytes{};
+  uint8_t* p = bytes.data();
+  p[kMarker] = kvlink::kSetupPacket;
+  p[kMarker + 1] = kvlink::kSetupPacket;
+  PutI16(p + kMode, r.mode);
+  PutSpare(p + kSpare4, r.spare4);
+  kvlink::PutU32LE(p + kOncePerHourMask, r.oncePerHourMask);
+  PutI32(p + kDelaySeconds, r.delaySeconds);
+  PutI32(p + kPreFlushSeconds, r.preFlushSeconds);
+  PutI32(p + kWarmupSeconds, r.warmupSeconds);
+  PutI32(p + kFlushSeconds, r.flushSeconds);
+  PutI32(p + kSampleSeconds, r.sampleSeconds);
+  PutI32(p + kIntervalSeconds, r.intervalSeconds);
+  for (size_t k = 0; k < kPorts; ++k) PutI32(p + kBaud + 4 * k, r.baud[k]);
+  PutI16Array(p + kPortType, r.portType);
+  PutI16Array(p + kDataBits, r.dataBits);
+  PutI16Array(p + kParity, r.parity);
+  PutI16Array(p + kCutOff, r.cutOff);
+  PutI16Array(p + kAnalogState, r.analogState);
+  PutI16Array(p + kPumpState, r.pumpState);
+  PutSpare(p + kSpare168, r.spare168);
+  PutI16(p + kAnalogRateHz, r.analogRateHz);
+  PutI16(p + kOutputFormat, r.outputFormat);
+  PutI16(p + kFileFormat, r.fileFormat);
+  PutSpare(p + kSpare176, r.spare176);
+  PutI16(p + kAutoStart, r.autoStart);
+  PutSpare(p + kSpare182, r.spare182);
+  PutI16(p + kTimeSource, r.timeSource);
+  PutSpare(p + kSpare188, r.spare188);
+  kvlink::SealPacket(p, bytes.size());
+  return bytes;
+}
+
+}  // namespace config

@@ -1,0 +1,19 @@
+#include "sim/SimSetup.h"
+
+#include "sim/SimLogger.h"
+
+namespace sim {
+
+void InstallSetupHandlers(SimLogger& logger) {
+  logger.SetHandler(kCmdGetSetup, [&logger](const ReceivedCommand&) {
+    logger.SendPacket(EncodeSetup(logger.Model().setup));
+  });
+  // The parser hands on only records whose checksum holds: a damaged one never
+  // reaches the setup.
+  logger.SetRecordHandler(kTypeSetup, [&logger](const std::vector<uint8_t>& record) {
+    const SetupFields setup = DecodeSetup(record);
+    logger.Update([&setup](LoggerModel& model) { model.setup = setup; });
+  });
+}
+
+}  // namespace sim
