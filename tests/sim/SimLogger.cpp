@@ -7,6 +7,8 @@
 #include <chrono>
 #include <cstdio>
 
+#include "sim/SimCommands.h"
+
 namespace sim {
 
 namespace {
@@ -73,7 +75,7 @@ void SimLogger::InstallDefaultHandlers() {
   handlers_[kCmdBeginSample] = [this](const ReceivedCommand&) {
     model_.status.state = kStateSampling;
   };
-  handlers_[kCmdStop] = [this](const ReceivedCommand&) { model_.status.state = kStateStandby; };
+  InstallCommandAnswers(*this, clock_);
 }
 
 int64_t SimLogger::NowUs() const {
@@ -88,12 +90,14 @@ void SimLogger::Service() {
   Lock lock(mu_);
   if (hungUp_) {
     // Unplugged, the logger keeps its rhythm: what falls due meanwhile is lost.
+    RunServiceSteps();
     QueueDueStatus(clock_.UtcMilliseconds());
     return;
   }
   const bool speedMatches = HostBaud() == baud_;
   ReadHost(speedMatches);
-  if (hungUp_) return;  // a handler may have hung up
+  RunServiceSteps();
+  if (hungUp_) return;  // a handler or a step may have hung up
   const int64_t nowUs = NowUs();
   // What was already waiting goes first, so that it does not count as a backlog
   // that holds back the record falling due now.
@@ -101,6 +105,10 @@ void SimLogger::Service() {
   QueueDueStatus(nowUs / 1000);
   QueueDueData(nowUs / 1000);
   out_.WriteDue(pty_.MasterFd(), nowUs, !speedMatches, &stats_);
+}
+
+void SimLogger::RunServiceSteps() {
+  for (const auto& step : steps_) step();
 }
 
 void SimLogger::ReadHost(bool speedMatches) {
@@ -262,6 +270,11 @@ void SimLogger::SetHandler(uint8_t code, Handler handler) {
     handlers_[code] = std::move(handler);
   else
     handlers_.erase(code);
+}
+
+void SimLogger::AddServiceStep(std::function<void()> step) {
+  Lock lock(mu_);
+  steps_.push_back(std::move(step));
 }
 
 void SimLogger::SetCommandObserver(Handler observer) {
