@@ -1,5 +1,7 @@
 #include "forms/HostMain.h"
 
+#include <initializer_list>
+
 #include "forms/Build.h"
 
 namespace forms {
@@ -46,6 +48,15 @@ void TForm1::WireEvents() {
   MenuAutoTimeUpdate->OnClick = bind(&TForm1::MenuAutoTimeUpdateClick);
   MenuUpdateTimeNow->OnClick = bind(&TForm1::MenuUpdateTimeNowClick);
   MenuMooredTimeUpdate->OnClick = bind(&TForm1::MooredTimeUpdatesClick);
+  for (Control* c : std::initializer_list<Control*>{BTGetSetup1, BTGetSetup2, BTGetHardware,
+                                                    BTGetAnalog, BTBegin, BTSleep, PStore})
+    c->OnClick = bind(&TForm1::BTGetSetup1Click);
+  BTStop->OnClick = bind(&TForm1::BTStopClick);
+  BTClearMemory->OnClick = bind(&TForm1::BTClearMemoryClick);
+  LoadDefaultFlashSetup->OnClick = bind(&TForm1::LoadDefaultLoggerSetupClick);
+  ResetToMonitor->OnClick = bind(&TForm1::ResetToMonitorClick);
+  MenuChangeLoggerID->OnClick = bind(&TForm1::MenuChangeLoggerIDClick);
+  MenuTestOneSerialPort->OnClick = bind(&TForm1::MenuTestOneSerialPortClick);
   LoggerPortCB->OnChange = bind(&TForm1::LoggerPortCBChange);
   LoggerSetupCB->OnChange = bind(&TForm1::LoggerPortCBChange);
   Tabs->OnChange = bind(&TForm1::TabsChange);

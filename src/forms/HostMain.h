@@ -90,6 +90,17 @@ class TForm1 : public toolkit::Form,
   void MenuUpdateTimeNowClick(Control* sender);
   void MooredTimeUpdatesClick(Control* sender);
 
+  // config/LoggerCommands.cpp: the logger commands.
+  void BTGetSetup1Click(Control* sender);
+  void BTStopClick(Control* sender);
+  void BTClearMemoryClick(Control* sender);
+  void LoadDefaultLoggerSetupClick(Control* sender);
+  void ResetToMonitorClick(Control* sender);
+  void MenuChangeLoggerIDClick(Control* sender);
+  void MenuTestOneSerialPortClick(Control* sender);
+  // The SerialFormatCode chosen for the logger's host port; -1 when none is.
+  int HostPortFormatCode() const;
+
  private:
   void WireEvents();
 };

@@ -5,6 +5,7 @@
 #include "link/LinkStatistics.h"
 #include "link/PortSlots.h"
 #include "monitor/StatusDisplay.h"
+#include "sim/SimCommands.h"
 #include "sim/SimLogger.h"
 #include "support/AppHarness.h"
 
@@ -112,6 +113,34 @@ TEST_F(LoggerLink, SynchronizeTimeNowSendsAtTheNextStatus) {
   h.Run(2500);
   EXPECT_FALSE(main().LBDrift->Visible());
   EXPECT_EQ(ClockCommands(), 1u);
+}
+
+// A command reaches the logger and its effect shows in the statuses that follow.
+TEST_F(LoggerLink, StopBringsASamplingLoggerToStandby) {
+  sim.SetState(sim::kStateSampling);
+  Choose(1, 6);
+  ASSERT_TRUE(RunUntil([&] { return main().LBOperation->Caption() == "Sampling"; }, 2500));
+  main().BTStop->UserClick();
+  ASSERT_TRUE(RunUntil([&] { return main().LBOperation->Caption() == "Standby"; }, 2500));
+  const auto commands = sim.Commands();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.back().code, sim::kCmdStop);
+  const auto wire = sim.Received();
+  const std::string tail(wire.end() - 19, wire.end());
+  EXPECT_EQ(tail, "    BREAKBREAKBREAK");
+}
+
+TEST_F(LoggerLink, ResetToMonitorSilencesTheLoggerUntilItIsBackInStandby) {
+  sim.SetState(sim::kStateSampling);
+  Choose(1, 6);
+  ASSERT_TRUE(RunUntil([&] { return main().LBOperation->Caption() == "Sampling"; }, 2500));
+  h.dialogs.QueueAnswer(toolkit::Answer::OK);
+  main().ResetToMonitor->UserClick();
+  const uint32_t before = kvlink::Link.LinkStatistics.PacketCount;
+  h.Run(2500);
+  EXPECT_LE(kvlink::Link.LinkStatistics.PacketCount, before + 1) << "at most one already sent";
+  EXPECT_EQ(main().LBOperation->Caption(), "Sampling");
+  EXPECT_TRUE(RunUntil([&] { return main().LBOperation->Caption() == "Standby"; }, 2500));
 }
 
 class LoggerLinkInSummer : public LoggerLink {

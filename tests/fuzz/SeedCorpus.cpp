@@ -1,6 +1,7 @@
 // Writes the seed corpus of one fuzz target into a folder: one valid packet of every
-// type, in the target's input format.
-//   kvhost-fuzz-seeds fuzz_receive_step|fuzz_status_display|fuzz_setup_record <folder>
+// type, in the target's input format; for the sleep time, typed texts.
+//   kvhost-fuzz-seeds fuzz_receive_step|fuzz_status_display|fuzz_setup_record|fuzz_sleep_time
+//   <folder>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -82,18 +83,42 @@ bool WriteFile(const std::filesystem::path& path, const Bytes& bytes) {
   return static_cast<bool>(out);
 }
 
+// Sleep times and dates as typed: the time, a zero byte, the date.
+bool WriteSleepTimeSeeds(const std::filesystem::path& folder) {
+  const char* const pairs[][2] = {
+      {"7:5:0", "6/15/07"},          {"23:59:59", "12/31/2037"}, {" +7: 5:00", "2/30/08"},
+      {"3:14:7", "1/19/2038"},       {"HH:MM:SS", "MM/DD/YY"},   {"24:00:00", "6/15/38"},
+      {"12:60:00", "6/15/2000"},     {"7 :5:0", "6/15/-1"},      {"2147483648:0:0", "1/1/1"},
+      {"0:0:0 and more", "13/0/07"},
+  };
+  int k = 0;
+  for (const auto& p : pairs) {
+    Bytes seed(p[0], p[0] + std::string(p[0]).size());
+    seed.push_back(0);
+    seed.insert(seed.end(), p[1], p[1] + std::string(p[1]).size());
+    if (!WriteFile(folder / ("typed-" + std::to_string(k++)), seed)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr,
-                 "usage: %s fuzz_receive_step|fuzz_status_display|fuzz_setup_record <folder>\n",
+                 "usage: %s fuzz_receive_step|fuzz_status_display|fuzz_setup_record|"
+                 "fuzz_sleep_time <folder>\n",
                  argv[0]);
     return 2;
   }
   const std::string target = argv[1];
   const std::filesystem::path folder = argv[2];
   std::filesystem::create_directories(folder);
+  if (target == "fuzz_sleep_time") {
+    if (WriteSleepTimeSeeds(folder)) return 0;
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
   // The setup store before any setup came: no marker, no checksum.
   if (target == "fuzz_setup_record" && !WriteFile(folder / "setup-store-empty", Bytes(192, 0))) {
     std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());

@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <stdexcept>
 
+#include "sim/SimLogger.h"
 #include "support/Pty.h"
 
 namespace simtest {
@@ -23,6 +24,19 @@ speed_t SpeedOf(int baud) {
 }
 
 }  // namespace
+
+bool HostSends(sim::SimLogger& sim, HostEnd& host, const std::vector<uint8_t>& bytes) {
+  const size_t before = sim.Received().size();
+  host.Write(bytes);
+  for (int i = 0; i < 200 && sim.Received().size() < before + bytes.size(); ++i) {
+    struct pollfd p {
+      sim.PollFd(), POLLIN, 0
+    };
+    ::poll(&p, 1, 10);
+    sim.Service();
+  }
+  return sim.Received().size() == before + bytes.size();
+}
 
 HostEnd::HostEnd(const std::string& path, int baud) {
   fd_ = ::open(path.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);

@@ -7,6 +7,10 @@
 #include <string>
 #include <vector>
 
+namespace sim {
+class SimLogger;
+}
+
 namespace simtest {
 
 class HostEnd {
@@ -27,6 +31,10 @@ class HostEnd {
  private:
   int fd_ = -1;
 };
+
+// Writes as the host and services the simulator (its clock standing still) until it
+// has read every byte; false when it has not within about two seconds.
+bool HostSends(sim::SimLogger& sim, HostEnd& host, const std::vector<uint8_t>& bytes);
 
 // A packet found in a byte stream: where it starts and its bytes.
 struct FoundPacket {

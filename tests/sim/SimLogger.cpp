@@ -7,6 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
+#include "sim/SimCommands.h"
 #include "sim/SimSetup.h"
 
 namespace sim {
@@ -104,8 +105,8 @@ void SimLogger::InstallDefaultHandlers() {
   handlers_[kCmdBeginSample] = [this](const ReceivedCommand&) {
     model_.status.state = kStateSampling;
   };
-  handlers_[kCmdStop] = [this](const ReceivedCommand&) { model_.status.state = kStateStandby; };
   InstallSetupHandlers(*this);
+  InstallCommandAnswers(*this, clock_);
 }
 
 int64_t SimLogger::NowUs() const {
@@ -120,12 +121,14 @@ void SimLogger::Service() {
   Lock lock(mu_);
   if (hungUp_) {
     // Unplugged, the logger keeps its rhythm: what falls due meanwhile is lost.
+    RunServiceSteps();
     QueueDueStatus(clock_.UtcMilliseconds());
     return;
   }
   const bool speedMatches = HostBaud() == baud_;
   ReadHost(speedMatches);
-  if (hungUp_) return;  // a handler may have hung up
+  RunServiceSteps();
+  if (hungUp_) return;  // a handler or a step may have hung up
   const int64_t nowUs = NowUs();
   // What was already waiting goes first, so that it does not count as a backlog
   // that holds back the record falling due now.
@@ -133,6 +136,10 @@ void SimLogger::Service() {
   QueueDueStatus(nowUs / 1000);
   QueueDueData(nowUs / 1000);
   out_.WriteDue(pty_.MasterFd(), nowUs, !speedMatches, &stats_);
+}
+
+void SimLogger::RunServiceSteps() {
+  for (const auto& step : steps_) step();
 }
 
 void SimLogger::ReadHost(bool speedMatches) {
@@ -312,6 +319,11 @@ void SimLogger::SendStatusNow() {
 void SimLogger::SetHandler(uint8_t code, Handler handler) {
   Lock lock(mu_);
   SetOrErase(handlers_, code, std::move(handler));
+}
+
+void SimLogger::AddServiceStep(std::function<void()> step) {
+  Lock lock(mu_);
+  steps_.push_back(std::move(step));
 }
 
 void SimLogger::SetCommandObserver(Handler observer) {

@@ -126,6 +126,10 @@ class SimLogger {
   // What the simulator does on a command code; replaces the previous handler (an
   // empty function removes it). Handlers run inside Service() and may call any method.
   void SetHandler(uint8_t code, Handler handler);
+  // Runs at every Service(), after the host's commands are handled and before what
+  // is due is queued, hung up or not: behaviour that goes on over time (a wake-up, a
+  // restart) looks at the clock here. Steps run in the order they were added.
+  void AddServiceStep(std::function<void()> step);
   // Told of every command received, before its handler runs.
   void SetCommandObserver(Handler observer);
   // What the simulator does with a record of a type the host sends whole (by now the
@@ -157,6 +161,7 @@ class SimLogger {
   int64_t NowUs() const;
   int64_t LoggerClockAt(int64_t utcMs) const;
   void ReadHost(bool speedMatches);
+  void RunServiceSteps();
   void QueueDueStatus(int64_t nowMs);
   void QueueDueData(int64_t nowMs);
   void QueuePacket(std::vector<uint8_t> packet, int64_t readyUs, bool isStatus);
@@ -182,6 +187,7 @@ class SimLogger {
   std::map<uint8_t, Handler> handlers_;
   std::map<uint8_t, RecordHandler> recordHandlers_;
   Handler observer_;
+  std::vector<std::function<void()>> steps_;
   std::vector<uint8_t> received_;
   std::vector<ReceivedCommand> commands_;
   std::vector<std::vector<uint8_t>> records_;

@@ -99,18 +99,7 @@ class SimLoggerTest : public ::testing::Test {
 
   // Writes as the host and services the simulator (its clock standing still) until it
   // has read every byte.
-  void HostSends(const Bytes& bytes) {
-    const size_t before = sim_->Received().size();
-    host_->Write(bytes);
-    for (int i = 0; i < 200 && sim_->Received().size() < before + bytes.size(); ++i) {
-      struct pollfd p {
-        sim_->PollFd(), POLLIN, 0
-      };
-      ::poll(&p, 1, 10);
-      sim_->Service();
-    }
-    ASSERT_EQ(sim_->Received().size(), before + bytes.size());
-  }
+  void HostSends(const Bytes& bytes) { ASSERT_TRUE(simtest::HostSends(*sim_, *host_, bytes)); }
 
   static std::vector<Bytes> Statuses(const Bytes& stream) {
     std::vector<Bytes> out;

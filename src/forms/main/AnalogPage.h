@@ -1,4 +1,4 @@
-// The Analog Calibration page. It has no controls yet; they are declared here as it grows.
+// The Analog Calibration page.
 #pragma once
 
 #include "toolkit/Toolkit.h"
@@ -6,6 +6,8 @@
 namespace forms {
 
 struct AnalogPage {
+  toolkit::Button* BTGetAnalog = nullptr;
+
   void DeclareAnalogPage(toolkit::Form& form, toolkit::TabSheet* sheet);
 };
 

@@ -1,4 +1,4 @@
-// The Hardware Configuration page. It has no controls yet; they are declared here as it grows.
+// The Hardware Configuration page.
 #pragma once
 
 #include "toolkit/Toolkit.h"
@@ -6,6 +6,8 @@
 namespace forms {
 
 struct HardwarePage {
+  toolkit::Button* BTGetHardware = nullptr;
+
   void DeclareHardwarePage(toolkit::Form& form, toolkit::TabSheet* sheet);
 };
 

@@ -11,6 +11,8 @@ void LoggerControlPage::DeclareLoggerControlPage(Form& form, TabSheet* sheet) {
   BTSleep = Make<Button>(form, GroupBox7, "BTSleep", 8, 24, 121, 25, "Sleep");
   BTBegin = Make<Button>(form, GroupBox7, "BTBegin", 144, 24, 121, 25, "Begin Sample");
   BTStop = Make<Button>(form, GroupBox7, "BTStop", 144, 64, 121, 25, "Stop");
+  FlashSetupGB2 = Make<GroupBox>(form, sheet, "FlashSetupGB2", 448, 232, 137, 105, "Flash Setup");
+  BTGetSetup2 = Make<Button>(form, FlashSetupGB2, "BTGetSetup2", 8, 24, 121, 25, "Get Setup");
   TimeSourceLB = Make<Label>(form, sheet, "TimeSourceLB", 16, 352, 70, 13, "Time Source");
   TimeSourceLB->SetVisible(false);
   TimeSourceCB = Make<ComboBox>(form, sheet, "TimeSourceCB", 16, 368, 185, 21);

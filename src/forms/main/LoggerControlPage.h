@@ -10,6 +10,8 @@ struct LoggerControlPage {
   toolkit::Button* BTBegin = nullptr;
   toolkit::Button* BTStop = nullptr;
   toolkit::Button* BTSleep = nullptr;
+  toolkit::GroupBox* FlashSetupGB2 = nullptr;
+  toolkit::Button* BTGetSetup2 = nullptr;
   toolkit::Label* TimeSourceLB = nullptr;
   toolkit::ComboBox* TimeSourceCB = nullptr;
 

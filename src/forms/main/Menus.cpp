@@ -22,7 +22,17 @@ void Menus::DeclareMenus(Form& form) {
 
   Commands1 = MakeItem(form, MainMenu1, "Commands1", "&Commands");
   MenuFactorySettings = MakeItem(form, Commands1, "MenuFactorySettings", "Access Factory Settings");
-  ToggleDebug = MakeItem(form, MenuFactorySettings, "ToggleDebug", "Write Debug File");
+  Control* factory = MenuFactorySettings;
+  ResetToMonitor = MakeItem(form, factory, "ResetToMonitor", "Reset To Monitor");
+  N4 = MakeItem(form, factory, "N4", "-");
+  MenuChangeLoggerID = MakeItem(form, factory, "MenuChangeLoggerID", "Change Logger ID");
+  N2 = MakeItem(form, factory, "N2", "-");
+  AnalogCal = MakeItem(form, factory, "AnalogCal", "Show Analog Calibration");
+  HardwareConfig = MakeItem(form, factory, "HardwareConfig", "Show Hardware Configuration");
+  N11 = MakeItem(form, factory, "N11", "-");
+  LoadDefaultFlashSetup =
+      MakeItem(form, factory, "LoadDefaultFlashSetup", "Load Default Flash Setup");
+  ToggleDebug = MakeItem(form, factory, "ToggleDebug", "Write Debug File");
   N1 = MakeItem(form, Commands1, "N1", "-");
   MenuAnnotateFile = MakeItem(form, Commands1, "MenuAnnotateFile", "Annotate Archive File");
   MenuLoggerTimeUpdate =
@@ -33,6 +43,9 @@ void Menus::DeclareMenus(Form& form) {
   MenuUpdateTimeNow =
       MakeItem(form, MenuLoggerTimeUpdate, "MenuUpdateTimeNow", "Synchronize Time Now");
   MenuMooredTimeUpdate = MakeItem(form, Commands1, "MenuMooredTimeUpdate", "Moored Time Source");
+  N5 = MakeItem(form, Commands1, "N5", "-");
+  MenuTestOneSerialPort =
+      MakeItem(form, Commands1, "MenuTestOneSerialPort", "Test One Logger Port");
 }
 
 }  // namespace forms

@@ -16,6 +16,14 @@ struct Menus {
   toolkit::MenuItem* AutoBaudRateDetection = nullptr;
   toolkit::MenuItem* Commands1 = nullptr;
   toolkit::MenuItem* MenuFactorySettings = nullptr;
+  toolkit::MenuItem* ResetToMonitor = nullptr;
+  toolkit::MenuItem* N4 = nullptr;
+  toolkit::MenuItem* MenuChangeLoggerID = nullptr;
+  toolkit::MenuItem* N2 = nullptr;
+  toolkit::MenuItem* AnalogCal = nullptr;
+  toolkit::MenuItem* HardwareConfig = nullptr;
+  toolkit::MenuItem* N11 = nullptr;
+  toolkit::MenuItem* LoadDefaultFlashSetup = nullptr;
   toolkit::MenuItem* ToggleDebug = nullptr;
   toolkit::MenuItem* N1 = nullptr;
   toolkit::MenuItem* MenuAnnotateFile = nullptr;
@@ -23,6 +31,8 @@ struct Menus {
   toolkit::MenuItem* MenuAutoTimeUpdate = nullptr;
   toolkit::MenuItem* MenuUpdateTimeNow = nullptr;
   toolkit::MenuItem* MenuMooredTimeUpdate = nullptr;
+  toolkit::MenuItem* N5 = nullptr;
+  toolkit::MenuItem* MenuTestOneSerialPort = nullptr;
 
   void DeclareMenus(toolkit::Form& form);
 };

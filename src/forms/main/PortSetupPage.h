@@ -1,4 +1,4 @@
-// The Port Setup page. It has no controls yet; they are declared here as it grows.
+// The Port Setup page.
 #pragma once
 
 #include "toolkit/Toolkit.h"
@@ -6,6 +6,9 @@
 namespace forms {
 
 struct PortSetupPage {
+  toolkit::GroupBox* FlashSetupGB1 = nullptr;
+  toolkit::Button* BTGetSetup1 = nullptr;
+
   void DeclarePortSetupPage(toolkit::Form& form, toolkit::TabSheet* sheet);
 };
 
