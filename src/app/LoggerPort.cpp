@@ -33,6 +33,20 @@ void TForm1::LoggerPortCBChange(Control*) {
                             LoggerSetupCB->ItemIndex());
 }
 
+void TForm1::CloseLoggerPort() {
+  kvlink::ResetPortSlot(kvlink::kLoggerSlot, *LoggerPortCB, *LoggerSetupCB);
+}
+
+// The PC-Logger page has no port rows yet: a slot whose two combos are not there is
+// left as it is.
+void TForm1::ResetPcPorts() {
+  for (int slot = 1; slot <= 8; ++slot) {
+    auto* port = Find<toolkit::ComboBox>(platform::Format("DeckPort%dCB", slot));
+    auto* format = Find<toolkit::ComboBox>(platform::Format("DeckSetup%dCB", slot));
+    if (port && format) kvlink::ResetPortSlot(slot, *port, *format);
+  }
+}
+
 void TForm1::ShowLoggerPortSetupGroup() {
   LoggerPortGB->SetVisible(true);
   ShowLoggerPortSetup->SetCaption("Hide Logger Port Setup");

@@ -71,6 +71,10 @@ class TForm1 : public toolkit::Form,
   void MarkLinkAlive();
   void LinkStatisticsSecond();
   void LinkWatchdogStep();
+  // Closes the logger port (slot 0) and sets its port combo to "No Port Selected".
+  void CloseLoggerPort();
+  // The same for the PC-Logger ports, slots 1..8, in slot order.
+  void ResetPcPorts();
 
   // app/HostClockDisplay.cpp: the host clock's labels.
   void UpdateHostClock();

@@ -6,6 +6,8 @@ namespace forms {
 
 using namespace toolkit;
 
+// The title bar should carry the close box only; the toolkit has no property for the
+// title bar's buttons yet, so the view's default frame is shown.
 TSleepForm::TSleepForm() : Form("TSleepForm") {
   SetCaption("Sleep Options");
   SetPosition(Position::ScreenCenter);
@@ -19,6 +21,26 @@ TSleepForm::TSleepForm() : Form("TSleepForm") {
   Make<Label>(*this, nullptr, "Label4", 16, 76, 110, 13, "Meter Time and Date:");
   SleepTime = Make<Label>(*this, nullptr, "SleepTime", 136, 76, 60, 13, "HH:MM:SS");
   SleepDate = Make<Label>(*this, nullptr, "SleepDate", 208, 76, 60, 13, "MM/DD/YY");
+
+  MooredSleepGB = Make<GroupBox>(*this, nullptr, "MooredSleepGB", 16, 104, 360, 110,
+                                 "Moored Mode Sleep Option");
+  Make<Label>(*this, MooredSleepGB, "Label5", 16, 32, 70, 13, "Sleep Until:");
+  METime = Make<Edit>(*this, MooredSleepGB, "METime", 92, 28, 80, 21);
+  METime->SetText("HH:MM:SS");
+  Make<Label>(*this, MooredSleepGB, "Label6", 182, 32, 20, 13, "on");
+  MEDate = Make<Edit>(*this, MooredSleepGB, "MEDate", 208, 28, 80, 21);
+  MEDate->SetText("MM/DD/YY");
+  warninglabel = Make<Label>(*this, MooredSleepGB, "warninglabel", 16, 72, 330, 13,
+                             "Don't Forget about Daylight Savings Time Changes");
+
+  SleepButton = Make<Button>(*this, nullptr, "SleepButton", 72, 240, 100, 30, "SLEEP");
+  CancelButton = Make<Button>(*this, nullptr, "CancelButton", 224, 240, 100, 30, "CANCEL");
+  WireEvents();
+}
+
+void TSleepForm::WireEvents() {
+  SleepButton->OnClick = [this](Control* s) { SleepButtonClick(s); };
+  CancelButton->OnClick = [this](Control* s) { CancelButtonClick(s); };
 }
 
 }  // namespace forms

@@ -1,4 +1,5 @@
-// The sleep options window.
+// The sleep options window. Its handlers are defined with the logger commands
+// (config/SleepDialog.cpp) and wired in its constructor.
 #pragma once
 
 #include "toolkit/Toolkit.h"
@@ -12,6 +13,19 @@ class TSleepForm : public toolkit::Form {
   toolkit::Label* HostDate;
   toolkit::Label* SleepTime;
   toolkit::Label* SleepDate;
+  toolkit::GroupBox* MooredSleepGB;
+  toolkit::Edit* METime;
+  toolkit::Edit* MEDate;
+  toolkit::Label* warninglabel;
+  toolkit::Button* SleepButton;
+  toolkit::Button* CancelButton;
+
+  // config/SleepDialog.cpp.
+  void SleepButtonClick(toolkit::Control* sender);
+  void CancelButtonClick(toolkit::Control* sender);
+
+ private:
+  void WireEvents();
 };
 
 }  // namespace forms

@@ -143,6 +143,39 @@ TEST_F(LoggerLink, ResetToMonitorSilencesTheLoggerUntilItIsBackInStandby) {
   EXPECT_TRUE(RunUntil([&] { return main().LBOperation->Caption() == "Standby"; }, 2500));
 }
 
+// The new ID goes out from the dialog; the label shows it once a status reports it.
+TEST_F(LoggerLink, ANewLoggerIdShowsFromTheNextStatus) {
+  Choose(1, 6);
+  ASSERT_TRUE(RunUntil([&] { return main().LBOperation->Caption() == "Standby"; }, 2500));
+  main().MenuChangeLoggerID->UserClick();
+  auto& dialog = static_cast<forms::TMuxIDForm&>(h.form("TMuxIDForm"));
+  EXPECT_EQ(dialog.LBCurrentMuxID->Caption(), "Current Logger ID:    1");
+  dialog.UDMuxID->UserClick(toolkit::UDButton::Up);
+  dialog.BTSendMuxID->UserClick();
+  EXPECT_TRUE(RunUntil(
+      [&] { return dialog.LBCurrentMuxID->Caption() == "Current Logger ID:    3"; }, 2500));
+  EXPECT_TRUE(dialog.Visible());
+}
+
+TEST_F(LoggerLink, SleepPutsTheLoggerToSleepUntilTheTypedTime) {
+  Choose(1, 6);
+  ASSERT_TRUE(RunUntil([&] { return main().LBOperation->Caption() == "Standby"; }, 2500));
+  main().BTSleep->UserClick();
+  auto& dialog = static_cast<forms::TSleepForm&>(h.form("TSleepForm"));
+  dialog.METime->UserType("14:05:00");  // under two minutes ahead
+  dialog.MEDate->UserType("04/05/07");
+  h.dialogs.QueueAnswer(toolkit::Answer::OK);
+  dialog.SleepButton->UserClick();
+  EXPECT_FALSE(dialog.Visible());
+  ASSERT_TRUE(RunUntil([&] { return main().LBOperation->Caption() == "Sleeping"; }, 2500));
+  const auto commands = sim.Commands();
+  ASSERT_FALSE(commands.empty());
+  EXPECT_EQ(commands.back().code, sim::kCmdSleepUntil);
+  EXPECT_EQ(commands.back().arg32, 1175781900);  // 2007-04-05 14:05:00
+  EXPECT_TRUE(RunUntil([&] { return main().LBOperation->Caption() == "Standby"; }, 120000))
+      << "awake at the wake time";
+}
+
 class LoggerLinkInSummer : public LoggerLink {
  protected:
   LoggerLinkInSummer() : LoggerLink("Europe/Berlin") {}
