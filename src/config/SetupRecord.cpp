@@ -15,7 +15,7 @@ void GetI16Array(const uint8_t* p, std::array<int16_t, N>& out) {
 
 template <size_t N>
 void PutI16Array(uint8_t* p, const std::array<int16_t, N>& in) {
-  for (size_t k = 0; k < N; ++k) kvlink::PutU16LE(p + 2 * k, static_cast<uint16_t>(in[k]));
+  for (size_t k = 0; k < N; ++k) kvlink::PutI16LE(p + 2 * k, in[k]);
 }
 
 template <size_t N>
@@ -26,14 +26,6 @@ void GetSpare(const uint8_t* p, std::array<uint8_t, N>& out) {
 template <size_t N>
 void PutSpare(uint8_t* p, const std::array<uint8_t, N>& in) {
   std::copy_n(in.begin(), N, p);
-}
-
-void PutI16(uint8_t* p, int16_t v) {
-  kvlink::PutU16LE(p, static_cast<uint16_t>(v));
-}
-
-void PutI32(uint8_t* p, int32_t v) {
-  kvlink::PutU32LE(p, static_cast<uint32_t>(v));
 }
 
 }  // namespace
@@ -79,16 +71,16 @@ SetupBytes EncodeSetupRecord(const SetupRecord& r) {
   uint8_t* p = bytes.data();
   p[kMarker] = kvlink::kSetupPacket;
   p[kMarker + 1] = kvlink::kSetupPacket;
-  PutI16(p + kMode, r.mode);
+  kvlink::PutI16LE(p + kMode, r.mode);
   PutSpare(p + kSpare4, r.spare4);
   kvlink::PutU32LE(p + kOncePerHourMask, r.oncePerHourMask);
-  PutI32(p + kDelaySeconds, r.delaySeconds);
-  PutI32(p + kPreFlushSeconds, r.preFlushSeconds);
-  PutI32(p + kWarmupSeconds, r.warmupSeconds);
-  PutI32(p + kFlushSeconds, r.flushSeconds);
-  PutI32(p + kSampleSeconds, r.sampleSeconds);
-  PutI32(p + kIntervalSeconds, r.intervalSeconds);
-  for (size_t k = 0; k < kPorts; ++k) PutI32(p + kBaud + 4 * k, r.baud[k]);
+  kvlink::PutI32LE(p + kDelaySeconds, r.delaySeconds);
+  kvlink::PutI32LE(p + kPreFlushSeconds, r.preFlushSeconds);
+  kvlink::PutI32LE(p + kWarmupSeconds, r.warmupSeconds);
+  kvlink::PutI32LE(p + kFlushSeconds, r.flushSeconds);
+  kvlink::PutI32LE(p + kSampleSeconds, r.sampleSeconds);
+  kvlink::PutI32LE(p + kIntervalSeconds, r.intervalSeconds);
+  for (size_t k = 0; k < kPorts; ++k) kvlink::PutI32LE(p + kBaud + 4 * k, r.baud[k]);
   PutI16Array(p + kPortType, r.portType);
   PutI16Array(p + kDataBits, r.dataBits);
   PutI16Array(p + kParity, r.parity);
@@ -96,13 +88,13 @@ SetupBytes EncodeSetupRecord(const SetupRecord& r) {
   PutI16Array(p + kAnalogState, r.analogState);
   PutI16Array(p + kPumpState, r.pumpState);
   PutSpare(p + kSpare168, r.spare168);
-  PutI16(p + kAnalogRateHz, r.analogRateHz);
-  PutI16(p + kOutputFormat, r.outputFormat);
-  PutI16(p + kFileFormat, r.fileFormat);
+  kvlink::PutI16LE(p + kAnalogRateHz, r.analogRateHz);
+  kvlink::PutI16LE(p + kOutputFormat, r.outputFormat);
+  kvlink::PutI16LE(p + kFileFormat, r.fileFormat);
   PutSpare(p + kSpare176, r.spare176);
-  PutI16(p + kAutoStart, r.autoStart);
+  kvlink::PutI16LE(p + kAutoStart, r.autoStart);
   PutSpare(p + kSpare182, r.spare182);
-  PutI16(p + kTimeSource, r.timeSource);
+  kvlink::PutI16LE(p + kTimeSource, r.timeSource);
   PutSpare(p + kSpare188, r.spare188);
   kvlink::SealPacket(p, bytes.size());
   return bytes;

@@ -43,6 +43,12 @@ inline void PutU16LE(uint8_t* p, uint16_t v) {
 inline void PutU32LE(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
 }
+inline void PutI16LE(uint8_t* p, int16_t v) {
+  PutU16LE(p, static_cast<uint16_t>(v));
+}
+inline void PutI32LE(uint8_t* p, int32_t v) {
+  PutU32LE(p, static_cast<uint32_t>(v));
+}
 inline void PutU16BE(uint8_t* p, uint16_t v) {
   p[0] = static_cast<uint8_t>(v >> 8);
   p[1] = static_cast<uint8_t>(v);

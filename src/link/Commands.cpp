@@ -9,8 +9,8 @@ CommandPacket BuildCommandPacket(uint8_t code, int16_t arg16, int32_t arg32) {
   CommandPacket p{};
   p[0] = p[1] = kReplyPacket;  // the command marker is type 2, doubled
   p[2] = p[3] = code;
-  PutU32LE(&p[4], static_cast<uint32_t>(arg32));
-  PutU16LE(&p[8], static_cast<uint16_t>(arg16));
+  PutI32LE(&p[4], arg32);
+  PutI16LE(&p[8], arg16);
   SealPacket(p.data(), p.size());
   return p;
 }
