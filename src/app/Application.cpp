@@ -13,6 +13,7 @@
 #include "link/PortSlots.h"
 #include "link/ReceiveStep.h"
 #include "link/Warning.h"
+#include "monitor/DisplayModes.h"
 #include "monitor/Layout.h"
 #include "monitor/RawDisplay.h"
 #include "monitor/StatsWindow.h"
@@ -40,6 +41,7 @@ void ResetModuleState() {
   kvlink::ResetReceiveStep();
   kvlink::ResetHostClock();
   kvlink::ResetWarnings();
+  monitor::ResetDisplayModes();
   monitor::ResetLayout();
   monitor::ResetRawDisplay();
   monitor::ResetStatsWindow();

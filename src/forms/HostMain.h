@@ -4,6 +4,7 @@
 // and wired to the controls in HostMain.cpp.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -93,6 +94,27 @@ class TForm1 : public toolkit::Form,
   void MenuAutoTimeUpdateClick(Control* sender);
   void MenuUpdateTimeNowClick(Control* sender);
   void MooredTimeUpdatesClick(Control* sender);
+
+  // monitor/DisplayModes.cpp: the host display modes and the two mode labels.
+  void ShowHostMode(int16_t mode, toolkit::Label* label);
+  void ShowLoggerMode(int16_t code, toolkit::Label* label);
+  void ColorModeLabels(int16_t host, int16_t logger);
+  void SetModeLabelColor(toolkit::Color color);
+  void ShowCheckBox(toolkit::CheckBox* box, int16_t visible, int16_t checked);
+  void ShowComboWithLabel(toolkit::Label* label, toolkit::ComboBox* combo, int16_t visible,
+                          int16_t item);
+  // One flag per page, in page order, TSPortSetup .. TSPlotSetup.
+  using PageFlags = std::array<int16_t, 10>;
+  void SetTabsVisible(const PageFlags& visible);
+  // `loggerPort` is the logger-port group: PLoggerPort, COMStatus, MenuLoggerPortSetup
+  // and LoggerPortGB.
+  void SetStatusPanelsVisible(int16_t store, int16_t flash, int16_t remoteHost,
+                              int16_t loggerStatus, int16_t loggerPort, int16_t power,
+                              int16_t runStop, int16_t runNumber);
+  // One flag per item a mode shows or hides in the Commands menu, MenuFactorySettings ..
+  // MenuTestOneSerialPort in menu order (N4 is not among them).
+  using MenuItemFlags = std::array<int16_t, 17>;
+  void SetMenuItemsVisible(const MenuItemFlags& visible);
 
   // config/LoggerCommands.cpp: the logger commands.
   void BTGetSetup1Click(Control* sender);
