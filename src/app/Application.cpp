@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/MainLoop.h"
+#include "config/SetupPages.h"
 #include "forms/Forms.h"
 #include "link/ByteOrder.h"
 #include "link/HostClock.h"
@@ -46,6 +47,7 @@ void ResetModuleState() {
   monitor::ResetRawDisplay();
   monitor::ResetStatsWindow();
   monitor::ResetStatusDisplay();
+  config::ResetSetupPages();
   toolkit::ResetTerminated();
   toolkit::SetFileDialogsStartInCurrentFolder(false);
 }

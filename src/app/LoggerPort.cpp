@@ -37,14 +37,9 @@ void TForm1::CloseLoggerPort() {
   kvlink::ResetPortSlot(kvlink::kLoggerSlot, *LoggerPortCB, *LoggerSetupCB);
 }
 
-// The PC-Logger page has no port rows yet: a slot whose two combos are not there is
-// left as it is.
 void TForm1::ResetPcPorts() {
-  for (int slot = 1; slot <= 8; ++slot) {
-    auto* port = Find<toolkit::ComboBox>(platform::Format("DeckPort%dCB", slot));
-    auto* format = Find<toolkit::ComboBox>(platform::Format("DeckSetup%dCB", slot));
-    if (port && format) kvlink::ResetPortSlot(slot, *port, *format);
-  }
+  for (int slot = 1; slot <= 8; ++slot)
+    kvlink::ResetPortSlot(slot, *DeckPortCB[slot], *DeckSetupCB[slot]);
 }
 
 void TForm1::ShowLoggerPortSetupGroup() {

@@ -56,8 +56,13 @@ void TForm1::FormCreate(Control*) {
 void TForm1::InitMainFormState() {
   kvlink::ResetPortTables();
   toolkit::SetFileDialogsStartInCurrentFolder(true);
+  ResetAnalogCombos();
+  ResetPumpCombos();
   TimeSourceCB->SetItemIndex(0);
   Tabs->SetActivePage(TSPortSetup);
+  SetSetupCurrent(0);
+  InitPortSetupControls();
+  ShowOncePerHourBoxes(0);
 }
 
 void TForm1::Exit1Click(Control* sender) {

@@ -41,13 +41,6 @@ bool ConfirmFactoryCommand(const std::string& text, const std::string& caption) 
 
 }  // namespace
 
-// The Port Setup page has no host-port combo yet: until it has, nothing is chosen and
-// Stop always sends the stop command with the BREAK text.
-int TForm1::HostPortFormatCode() const {
-  const auto* combo = Find<toolkit::ComboBox>("CBHostPortSetup");
-  return combo ? combo->ItemIndex() : -1;
-}
-
 void TForm1::BTGetSetup1Click(Control* sender) {
   using namespace kvlink;
   if (sender == BTGetAnalog) {
@@ -71,7 +64,7 @@ void TForm1::BTGetSetup1Click(Control* sender) {
 }
 
 void TForm1::BTStopClick(Control*) {
-  const int code = HostPortFormatCode();
+  const int code = CBHostPortSetup->ItemIndex();
   if (code == 5 || code == 7) {  // "4800,7,E,1", "9600,7,E,1"
     WriteText(kStop7E1Text);
     return;

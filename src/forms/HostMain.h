@@ -116,6 +116,29 @@ class TForm1 : public toolkit::Form,
   using MenuItemFlags = std::array<int16_t, 17>;
   void SetMenuItemsVisible(const MenuItemFlags& visible);
 
+  // config/SetupPages.cpp: the setup pages' rows, panel and shared steps.
+  void InitPortSetupControls();
+  void ResetAnalogCombos();
+  void ResetPumpCombos();
+  // 1: "Setup is Current"; 0: "Setup is Not Current"; any other value only re-lays out.
+  void SetSetupCurrent(int flag);
+  // The moored and polled extras: the interval row, Sleep and the once-per-hour boxes.
+  void SetPolledMode(int32_t on);
+  void ShowPolledButtons(int on);
+  void ShowIntervalControls(int on);
+  // The rate label's text and colour for UDAnalogRate's position; marks nothing.
+  void ShowAnalogRate();
+  void UDAnalogRateClick(Control* sender);
+  void SetOncePerHourMask(uint32_t mask);
+  uint32_t GetOncePerHourMask() const;
+  // Clears `ok` when a port row's type or line, or an analog or pump combo, has no item.
+  void CheckPortSetupComplete(bool& ok) const;
+  std::array<int16_t, 7> GetAnalogStates() const;
+  std::array<int16_t, 4> GetPumpStates() const;
+
+  // monitor/PortRows.cpp: the status-driven port rows.
+  void ShowOncePerHourBoxes(int on);
+
   // config/LoggerCommands.cpp: the logger commands.
   void BTGetSetup1Click(Control* sender);
   void BTStopClick(Control* sender);
@@ -124,8 +147,6 @@ class TForm1 : public toolkit::Form,
   void ResetToMonitorClick(Control* sender);
   void MenuChangeLoggerIDClick(Control* sender);
   void MenuTestOneSerialPortClick(Control* sender);
-  // The SerialFormatCode chosen for the logger's host port; -1 when none is.
-  int HostPortFormatCode() const;
 
  private:
   void WireEvents();

@@ -52,13 +52,10 @@ TEST(PortReset, ResetPcPortsClosesSlotsOneToEight) {
   kvlink::OpenPortWithSetup(3, 4, 6);
   ASSERT_TRUE(kvlink::IsPortOpen(3));
 
-  std::array<toolkit::ComboBox*, 9> ports{}, formats{};
+  auto& ports = main.DeckPortCB;
+  auto& formats = main.DeckSetupCB;
   for (int k = 1; k <= 8; ++k) {
-    ports[k] = main.Add<toolkit::ComboBox>(main.TSPCLogger, platform::Format("DeckPort%dCB", k));
-    formats[k] = main.Add<toolkit::ComboBox>(main.TSPCLogger, platform::Format("DeckSetup%dCB", k));
-    ports[k]->SetItems({"No Port Selected", "COM1", "COM2", "COM3", "COM4"});
-    ports[k]->SetItemIndex(k == 3 ? 4 : 2);
-    formats[k]->SetItems(kvlink::FormatComboItems(true));
+    ports[k]->SetItemIndex(k == 3 ? 4 : 2);  // COM4 for slot 3
     formats[k]->SetItemIndex(k == 3 ? 9 : k);
   }
   main.ResetPcPorts();

@@ -146,8 +146,7 @@ TEST_F(LoggerCommands, StopWithNoHostPortFormatSendsTheCommandThenBreak) {
 // The page's host-port combo picks the stop text once it is there; a stand-in under
 // its name shows how.
 TEST_F(LoggerCommands, StopByTheHostPortFormat) {
-  auto* combo = main().Add<toolkit::ComboBox>(main().TSPortSetup, "CBHostPortSetup");
-  combo->SetItems(kvlink::FormatComboItems(false));
+  auto* combo = main().CBHostPortSetup;
   struct Case {
     int code;
     Bytes wire;
