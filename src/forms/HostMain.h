@@ -96,6 +96,15 @@ class TForm1 : public toolkit::Form,
   void MooredTimeUpdatesClick(Control* sender);
 
   // monitor/DisplayModes.cpp: the host display modes and the two mode labels.
+  void MenuAnalogClick(Control* sender);
+  void MenuMooredClick(Control* sender);
+  void MenuProfileClick(Control* sender);
+  void MenuRealTimeOutputClick(Control* sender);
+  void MenuIFeelLuckyClick(Control* sender);
+  void Menuqm2PassThruClick(Control* sender);
+  void PCLoggerClick(Control* sender);
+  // Applies RequestedDisplayMode, then clears the request.
+  void SetupDisplayMode(Control* sender);
   void ShowHostMode(int16_t mode, toolkit::Label* label);
   void ShowLoggerMode(int16_t code, toolkit::Label* label);
   void ColorModeLabels(int16_t host, int16_t logger);
@@ -106,6 +115,7 @@ class TForm1 : public toolkit::Form,
   // One flag per page, in page order, TSPortSetup .. TSPlotSetup.
   using PageFlags = std::array<int16_t, 10>;
   void SetTabsVisible(const PageFlags& visible);
+  void SetReplayControlsVisible(int16_t visible);
   // `loggerPort` is the logger-port group: PLoggerPort, COMStatus, MenuLoggerPortSetup
   // and LoggerPortGB.
   void SetStatusPanelsVisible(int16_t store, int16_t flash, int16_t remoteHost,

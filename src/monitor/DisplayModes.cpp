@@ -1,6 +1,7 @@
 #include "monitor/DisplayModes.h"
 
 #include <cstddef>
+#include <initializer_list>
 #include <iterator>
 #include <string>
 #include <tuple>
@@ -73,7 +74,128 @@ std::string LoggerModeText(int16_t code, int16_t meterType) {
   return platform::Format("Direct To PORT%d", port);
 }
 
+// What closing a mode does to the ports before it lays the window out.
+enum class Ports { KeepAll, ClosePcPorts, CloseLoggerPort };
+
+// ModeCB keeps its item, or takes 'Real Time Mode' when it has none.
+constexpr int16_t kKeepModeItem = -1;
+
+// What a mode selects in the three setup combos.
+struct SetupItems {
+  int16_t mode, file, output;
+};
+
+// Flags of the status panels that differ between modes; FlashPanel and
+// RemoteHostPanel are hidden by every mode.
+struct StatusPanels {
+  int16_t store, loggerStatus, loggerPort, runNumber, runStop, power;
+};
+
+struct ModeRow {
+  int16_t mode;
+  Ports ports;
+  TForm1::PageFlags pages;
+  int16_t autoStart;
+  int16_t combosShown;  // ModeCB, FileCB and OutputCB with their labels
+  SetupItems items;
+  StatusPanels panels;
+  TForm1::MenuItemFlags menuItems;
+};
+
+// Pages, in page order: Port Setup, Logger Control, Data Status, Upload, Real Time,
+// Recording, PC-Logger, Hardware, Analog, Plot Setup.
+// Panels: PStore, LoggerStatusGB, the logger-port group, LBRunNumber, LBRunStop, LBPower.
+// Menu items, in SetMenuItemsVisible's order: the factory submenu, Reset To Monitor,
+// Change Logger ID, N2, Analog Cal, Hardware Config, N11, Load Default Flash Setup,
+// Write Debug File, N1, Annotate, the time submenu, Automatic Time Sync, Synchronize
+// Time Now, Moored Time Source, N5, Test One Logger Port.
+// clang-format off
+constexpr ModeRow kModeRows[] = {
+//  mode ports                   pages                           auto combos items                   panels              menu items
+    {-1, Ports::ClosePcPorts,    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0,   0,     {0, 0, 0},              {0, 1, 1, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {1,  Ports::ClosePcPorts,    {1, 1, 0, 0, 1, 1, 0, 0, 0, 0}, 1,   0,     {3, 0, 3},              {1, 1, 1, 0, 0, 0}, {1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 0, 0}},
+    {2,  Ports::ClosePcPorts,    {1, 1, 1, 1, 0, 0, 0, 0, 0, 0}, 0,   0,     {1, 1, 0},              {1, 1, 1, 1, 0, 0}, {1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 1, 1}},
+    {3,  Ports::ClosePcPorts,    {1, 1, 1, 1, 0, 0, 0, 0, 0, 0}, 0,   0,     {0, 1, 0},              {1, 1, 1, 1, 1, 0}, {1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 1, 1}},
+    {4,  Ports::KeepAll,         {1, 1, 1, 0, 1, 1, 1, 0, 0, 0}, 0,   0,     {2, 0, 1},              {1, 1, 1, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 0, 1, 1}},
+    {5,  Ports::KeepAll,         {1, 1, 1, 1, 1, 1, 1, 0, 0, 0}, 0,   1,     {kKeepModeItem, 0, 1},  {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1}},
+    {8,  Ports::CloseLoggerPort, {0, 0, 0, 0, 1, 1, 1, 0, 0, 0}, 0,   1,     {2, 0, 1},              {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}},
+};
+// clang-format on
+
+const ModeRow* FindModeRow(int16_t mode) {
+  for (const ModeRow& row : kModeRows)
+    if (row.mode == mode) return &row;
+  return nullptr;
+}
+
+void RequestDisplayMode(TForm1& form, int16_t mode, toolkit::Control* sender) {
+  monitor::DisplayModes.RequestedDisplayMode = mode;
+  form.SetSetupCurrent(0);
+  form.SetupDisplayMode(sender);
+}
+
 }  // namespace
+
+void TForm1::MenuAnalogClick(Control* sender) {
+  RequestDisplayMode(*this, 1, sender);
+}
+void TForm1::MenuMooredClick(Control* sender) {
+  RequestDisplayMode(*this, 2, sender);
+}
+void TForm1::MenuProfileClick(Control* sender) {
+  RequestDisplayMode(*this, 3, sender);
+}
+void TForm1::MenuRealTimeOutputClick(Control* sender) {
+  RequestDisplayMode(*this, 4, sender);
+}
+void TForm1::MenuIFeelLuckyClick(Control* sender) {
+  RequestDisplayMode(*this, 5, sender);
+}
+void TForm1::Menuqm2PassThruClick(Control* sender) {
+  RequestDisplayMode(*this, 7, sender);
+}
+void TForm1::PCLoggerClick(Control* sender) {
+  RequestDisplayMode(*this, 8, sender);
+}
+
+void TForm1::SetupDisplayMode(Control* sender) {
+  auto& modes = monitor::DisplayModes;
+  // A mode without a row (6, 7, ...) is named and kept, and changes nothing else.
+  if (const ModeRow* row = FindModeRow(modes.RequestedDisplayMode)) {
+    if (row->ports == Ports::ClosePcPorts) ResetPcPorts();
+    if (row->ports == Ports::CloseLoggerPort) CloseLoggerPort();
+    SetTabsVisible(row->pages);
+    ShowCheckBox(CBAutoStart, 1, row->autoStart);
+    int16_t modeItem = row->items.mode;
+    if (modeItem == kKeepModeItem)
+      modeItem = static_cast<int16_t>(ModeCB->ItemIndex() >= 0 ? ModeCB->ItemIndex()
+                                                               : config::kModeRealTime);
+    ShowComboWithLabel(ModeLB, ModeCB, row->combosShown, modeItem);
+    ShowComboWithLabel(FileLB, FileCB, row->combosShown, row->items.file);
+    ShowComboWithLabel(OutputLB, OutputCB, row->combosShown, row->items.output);
+    ShowComboWithLabel(TimeSourceLB, TimeSourceCB, 0, 0);
+    SetReplayControlsVisible(0);
+    const StatusPanels& p = row->panels;
+    SetStatusPanelsVisible(p.store, 0, 0, p.loggerStatus, p.loggerPort, p.power, p.runStop,
+                           p.runNumber);
+    Menuqm2PassThru->SetVisible(false);
+    SetMenuItemsVisible(row->menuItems);
+  }
+  ShowHostMode(modes.RequestedDisplayMode, HostMode);
+  modes.CurrentDisplayMode = modes.RequestedDisplayMode;
+  modes.RequestedDisplayMode = 0;
+  const int item = ModeCB->ItemIndex();
+  SetPolledMode(item == config::kModeMoored || item == config::kModePolledMoored);
+  ShowPolledButtons(item == config::kModePolledMoored);
+  UDAnalogRateClick(sender);
+}
+
+void TForm1::SetReplayControlsVisible(int16_t visible) {
+  for (Control* c :
+       std::initializer_list<Control*>{ReplayArchiveBT, ReplayContinuousBT, ReplaySpeedLB1,
+                                       ReplaySpeedLB2, ReplaySpeedUD, ReplaySpeedEdit})
+    c->SetVisible(visible != 0);
+}
 
 void TForm1::ShowHostMode(int16_t mode, toolkit::Label* label) {
   label->SetCaption(HostModeText(mode));
@@ -148,10 +270,7 @@ void TForm1::SetStatusPanelsVisible(int16_t store, int16_t flash, int16_t remote
                                     int16_t loggerStatus, int16_t loggerPort, int16_t power,
                                     int16_t runStop, int16_t runNumber) {
   PStore->SetVisible(store != 0);
-  if (store != 0) {
-    PStore->SetCaption("Setup is Not Current");
-    PStore->SetColor(Color::clYellow);
-  }
+  if (store != 0) SetSetupCurrent(0);
   FlashPanel->SetVisible(flash != 0);
   RemoteHostPanel->SetVisible(remoteHost != 0);
   LoggerStatusGB->SetVisible(loggerStatus != 0);
