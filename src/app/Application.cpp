@@ -14,6 +14,7 @@
 #include "link/PortSlots.h"
 #include "link/ReceiveStep.h"
 #include "link/Warning.h"
+#include "monitor/DisplayModes.h"
 #include "monitor/Layout.h"
 #include "monitor/RawDisplay.h"
 #include "monitor/StatsWindow.h"
@@ -41,6 +42,7 @@ void ResetModuleState() {
   kvlink::ResetReceiveStep();
   kvlink::ResetHostClock();
   kvlink::ResetWarnings();
+  monitor::ResetDisplayModes();
   monitor::ResetLayout();
   monitor::ResetRawDisplay();
   monitor::ResetStatsWindow();

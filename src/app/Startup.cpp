@@ -4,6 +4,7 @@
 #include "app/MainLoop.h"
 #include "forms/Forms.h"
 #include "link/PortSlots.h"
+#include "monitor/DisplayModes.h"
 #include "monitor/Layout.h"
 
 namespace app {
@@ -40,6 +41,10 @@ void TForm1::FormCreate(Control*) {
 
   std::error_code ec;
   app::MainLoop.StartupFolder = std::filesystem::current_path(ec).string();
+
+  // No host setup file yet: start without a display mode.
+  monitor::DisplayModes.RequestedDisplayMode = -1;
+  SetupDisplayMode(nullptr);
 
   if ((LoggerPortCB->ItemIndex() == 0 || LoggerSetupCB->ItemIndex() == 0) &&
       !LoggerPortGB->Visible())

@@ -57,6 +57,13 @@ void TForm1::WireEvents() {
   ResetToMonitor->OnClick = bind(&TForm1::ResetToMonitorClick);
   MenuChangeLoggerID->OnClick = bind(&TForm1::MenuChangeLoggerIDClick);
   MenuTestOneSerialPort->OnClick = bind(&TForm1::MenuTestOneSerialPortClick);
+  MenuAnalog->OnClick = bind(&TForm1::MenuAnalogClick);
+  MenuMoored->OnClick = bind(&TForm1::MenuMooredClick);
+  MenuProfile->OnClick = bind(&TForm1::MenuProfileClick);
+  MenuRealTimeOutput->OnClick = bind(&TForm1::MenuRealTimeOutputClick);
+  MenuAdvanced->OnClick = bind(&TForm1::MenuIFeelLuckyClick);
+  Menuqm2PassThru->OnClick = bind(&TForm1::Menuqm2PassThruClick);
+  PCLogger->OnClick = bind(&TForm1::PCLoggerClick);
   LoggerPortCB->OnChange = bind(&TForm1::LoggerPortCBChange);
   LoggerSetupCB->OnChange = bind(&TForm1::LoggerPortCBChange);
   Tabs->OnChange = bind(&TForm1::TabsChange);

@@ -95,6 +95,37 @@ class TForm1 : public toolkit::Form,
   void MenuUpdateTimeNowClick(Control* sender);
   void MooredTimeUpdatesClick(Control* sender);
 
+  // monitor/DisplayModes.cpp: the host display modes and the two mode labels.
+  void MenuAnalogClick(Control* sender);
+  void MenuMooredClick(Control* sender);
+  void MenuProfileClick(Control* sender);
+  void MenuRealTimeOutputClick(Control* sender);
+  void MenuIFeelLuckyClick(Control* sender);
+  void Menuqm2PassThruClick(Control* sender);
+  void PCLoggerClick(Control* sender);
+  // Applies RequestedDisplayMode, then clears the request.
+  void SetupDisplayMode(Control* sender);
+  void ShowHostMode(int16_t mode, toolkit::Label* label);
+  void ShowLoggerMode(int16_t code, toolkit::Label* label);
+  void ColorModeLabels(int16_t host, int16_t logger);
+  void SetModeLabelColor(toolkit::Color color);
+  void ShowCheckBox(toolkit::CheckBox* box, int16_t visible, int16_t checked);
+  void ShowComboWithLabel(toolkit::Label* label, toolkit::ComboBox* combo, int16_t visible,
+                          int16_t item);
+  // One flag per page, in page order, TSPortSetup .. TSPlotSetup.
+  using PageFlags = std::array<int16_t, 10>;
+  void SetTabsVisible(const PageFlags& visible);
+  void SetReplayControlsVisible(int16_t visible);
+  // `loggerPort` is the logger-port group: PLoggerPort, COMStatus, MenuLoggerPortSetup
+  // and LoggerPortGB.
+  void SetStatusPanelsVisible(int16_t store, int16_t flash, int16_t remoteHost,
+                              int16_t loggerStatus, int16_t loggerPort, int16_t power,
+                              int16_t runStop, int16_t runNumber);
+  // One flag per item a mode shows or hides in the Commands menu, MenuFactorySettings ..
+  // MenuTestOneSerialPort in menu order (N4 is not among them).
+  using MenuItemFlags = std::array<int16_t, 17>;
+  void SetMenuItemsVisible(const MenuItemFlags& visible);
+
   // config/SetupPages.cpp: the setup pages' rows, panel and shared steps.
   void InitPortSetupControls();
   void ResetAnalogCombos();

@@ -59,6 +59,7 @@ TEST(Layout, PagesFillTheRestButNeverShrinkBelowTheirDesignSize) {
 TEST(Layout, ChoosingAPageStopsTheRawDisplayAndTheUploadPageEmptiesTheRunList) {
   AppHarness h;
   auto& f = h.main();
+  f.MenuAdvanced->UserClick();  // a mode that shows these pages
   f.LBProfiles->Add("Run 001");
   monitor::RawDisplay.RawDisplayOn = 1;
   f.BTDisplayRaw->SetCaption("Stop Display");

@@ -35,7 +35,8 @@ TEST(Startup, WithoutHostSetupFile) {
   EXPECT_EQ(f.TTimeout->Interval(), 1500);
   EXPECT_EQ(f.LoggerStatusGB->Height(), 20);
   EXPECT_EQ(f.LoggerStatusGB->GetColor(), toolkit::Color::clYellow);
-  EXPECT_EQ(f.Tabs->ActivePage(), f.TSPortSetup);
+  // No display mode shows no page, so none is active.
+  EXPECT_EQ(f.Tabs->ActivePage(), nullptr);
   EXPECT_EQ(f.GroupBox7->Left(), 297);
   EXPECT_EQ(f.GroupBox7->Width(), 136);
   EXPECT_FALSE(f.BTSleep->Visible());

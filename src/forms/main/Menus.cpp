@@ -46,6 +46,17 @@ void Menus::DeclareMenus(Form& form) {
   N5 = MakeItem(form, Commands1, "N5", "-");
   MenuTestOneSerialPort =
       MakeItem(form, Commands1, "MenuTestOneSerialPort", "Test One Logger Port");
+
+  Modes1 = MakeItem(form, MainMenu1, "Modes1", "&Modes");
+  // Shown at design; applying a mode hides it.
+  Menuqm2PassThru = MakeItem(form, Modes1, "Menuqm2PassThru", "qm2 Pass Thru");
+  MenuMoored = MakeItem(form, Modes1, "MenuMoored", "Moored Logging");
+  MenuProfile = MakeItem(form, Modes1, "MenuProfile", "Profile Logging");
+  MenuRealTimeOutput = MakeItem(form, Modes1, "MenuRealTimeOutput", "Real Time Output");
+  N6 = MakeItem(form, Modes1, "N6", "-");
+  MenuAnalog = MakeItem(form, Modes1, "MenuAnalog", "Analog Output");
+  MenuAdvanced = MakeItem(form, Modes1, "MenuAdvanced", "Advanced User");
+  PCLogger = MakeItem(form, Modes1, "PCLogger", "PC-Logger");
 }
 
 }  // namespace forms

@@ -33,6 +33,15 @@ struct Menus {
   toolkit::MenuItem* MenuMooredTimeUpdate = nullptr;
   toolkit::MenuItem* N5 = nullptr;
   toolkit::MenuItem* MenuTestOneSerialPort = nullptr;
+  toolkit::MenuItem* Modes1 = nullptr;
+  toolkit::MenuItem* Menuqm2PassThru = nullptr;
+  toolkit::MenuItem* MenuMoored = nullptr;
+  toolkit::MenuItem* MenuProfile = nullptr;
+  toolkit::MenuItem* MenuRealTimeOutput = nullptr;
+  toolkit::MenuItem* N6 = nullptr;
+  toolkit::MenuItem* MenuAnalog = nullptr;
+  toolkit::MenuItem* MenuAdvanced = nullptr;
+  toolkit::MenuItem* PCLogger = nullptr;
 
   void DeclareMenus(toolkit::Form& form);
 };
