@@ -114,7 +114,13 @@ void ListBox::UserSelect(int index) {
 void TabSheet::SetTabVisible(bool v) {
   Set(tabVisible_, v);
   auto* pages = dynamic_cast<PageControl*>(Parent());
-  if (v || !pages || pages->ActivePage() != this) return;
+  if (!pages) return;
+  // A page control that had every tab hidden shows the first tab that comes back.
+  if (v) {
+    if (!pages->ActivePage()) pages->SetActivePage(this);
+    return;
+  }
+  if (pages->ActivePage() != this) return;
   const std::vector<TabSheet*> all = pages->Pages();
   const size_t here = static_cast<size_t>(pages->ActivePageIndex());
   TabSheet* next = nullptr;

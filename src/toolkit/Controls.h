@@ -225,7 +225,8 @@ class TabSheet : public Control {
       : Control(Kind::TabSheet, form, parent, name) {}
   bool TabVisible() const { return tabVisible_; }
   // Hiding the active page's tab makes the next visible page active (after it, else
-  // the first), or none when no tab is left; no OnChange.
+  // the first), or none when no tab is left; showing a tab while none is active makes
+  // its page active. No OnChange either way.
   void SetTabVisible(bool v);
 
  private:

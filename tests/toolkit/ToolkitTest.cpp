@@ -187,6 +187,16 @@ TEST_F(ToolkitTest, HidingTheActiveTabMovesToTheNextVisiblePageQuietly) {
   pages->SetActivePage(p2);
   p3->SetTabVisible(false);
   EXPECT_EQ(pages->ActivePage(), p2);
+
+  // With every tab hidden, the first tab shown again becomes the active page, quietly;
+  // the next one shown leaves it.
+  for (TabSheet* p : {p1, p2, p3}) p->SetTabVisible(false);
+  ASSERT_EQ(pages->ActivePage(), nullptr);
+  events.clear();
+  p3->SetTabVisible(true);
+  p1->SetTabVisible(true);
+  EXPECT_EQ(pages->ActivePage(), p3);
+  EXPECT_TRUE(events.empty());
 }
 
 TEST_F(ToolkitTest, DesignTextAndUnderlineAreShownProperties) {
