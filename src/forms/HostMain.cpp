@@ -52,6 +52,8 @@ void TForm1::WireEvents() {
                                                     BTGetAnalog, BTBegin, BTSleep, PStore})
     c->OnClick = bind(&TForm1::BTGetSetup1Click);
   BTStop->OnClick = bind(&TForm1::BTStopClick);
+  BTSendSetup1->OnClick = bind(&TForm1::BTSendSetup1Click);
+  BTSendSetup2->OnClick = bind(&TForm1::BTSendSetup1Click);
   BTClearMemory->OnClick = bind(&TForm1::BTClearMemoryClick);
   LoadDefaultFlashSetup->OnClick = bind(&TForm1::LoadDefaultLoggerSetupClick);
   ResetToMonitor->OnClick = bind(&TForm1::ResetToMonitorClick);

@@ -6,6 +6,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "forms/main/AnalogPage.h"
@@ -145,6 +146,16 @@ class TForm1 : public toolkit::Form,
   void CheckPortSetupComplete(bool& ok) const;
   std::array<int16_t, 7> GetAnalogStates() const;
   std::array<int16_t, 4> GetPumpStates() const;
+
+  // config/SendSetup.cpp: Send Setup and its rules.
+  void BTSendSetup1Click(Control* sender);
+  // True when every combo Send Setup reads has an item chosen.
+  bool ValidateSetupControls() const;
+  // Raises UDAnalogRate to what the chosen qm2 and qm5 ports need; never lowers it.
+  void EnforceMinAnalogRate();
+  // The seconds of one duration pair; nothing when they do not fit 32 bits.
+  static std::optional<int32_t> GetDurationSeconds(const toolkit::ComboBox* unit,
+                                                   const toolkit::UpDown* count);
 
   // monitor/PortRows.cpp: the status-driven port rows.
   void ShowOncePerHourBoxes(int on);

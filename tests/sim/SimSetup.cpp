@@ -16,4 +16,12 @@ void InstallSetupHandlers(SimLogger& logger) {
   });
 }
 
+std::vector<SetupFields> ReceivedSetups(const SimLogger& logger) {
+  std::vector<SetupFields> setups;
+  for (const std::vector<uint8_t>& record : logger.Records())
+    if (record.size() == kSetupPacketLength && record[0] == kTypeSetup)
+      setups.push_back(DecodeSetup(record));
+  return setups;
+}
+
 }  // namespace sim

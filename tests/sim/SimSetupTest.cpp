@@ -11,6 +11,7 @@
 #include "sim/SimEncoder.h"
 #include "sim/SimLogger.h"
 #include "sim/SimLoggerFixture.h"
+#include "sim/SimSetup.h"
 
 namespace {
 
@@ -108,6 +109,7 @@ TEST_F(SimSetupTest, ASetupFromTheHostBecomesItsSetupByteForByte) {
   HostSends(sent);
   EXPECT_EQ(sim_->Model().setup, HostsSetup());
   EXPECT_EQ(sim_->Records(), std::vector<Bytes>{sent});
+  EXPECT_EQ(sim::ReceivedSetups(*sim_), std::vector<sim::SetupFields>{HostsSetup()});
   EXPECT_TRUE(sim_->Commands().empty());
   EXPECT_EQ(AskForSetup(), sent);
 }
@@ -123,6 +125,7 @@ TEST_F(SimSetupTest, ASetupWithABadChecksumIsDropped) {
   HostSends(damaged);
   EXPECT_EQ(sim_->Model().setup, before);
   EXPECT_TRUE(sim_->Records().empty());
+  EXPECT_TRUE(sim::ReceivedSetups(*sim_).empty());
   // What follows is still understood.
   EXPECT_EQ(AskForSetup(), sim::EncodeSetup(before));
 }
