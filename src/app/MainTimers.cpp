@@ -29,6 +29,11 @@ void TForm1::Timer10msTimer(Control*) {
 }
 
 void TForm1::Timer475msTimer(Control*) {
+  if (kvlink::Receive.SetupReceived) {
+    ShowLoggerSetup();
+    // The PC follows the format the logger reports for its host port.
+    LoggerPortCBChange(nullptr);
+  }
   if (kvlink::Receive.StatusReceived) ShowLoggerStatus();
   SetCaption(platform::Format("KV Logger Host v%4.2f", static_cast<double>(app::HostVersion)));
   ShowFlashPanel();

@@ -3,6 +3,8 @@
 // once-per-hour mask and the rows' getters.
 #include "config/SetupPages.h"
 
+#include <initializer_list>
+
 #include "config/SetupCodes.h"
 #include "forms/Forms.h"
 #include "platform/Format.h"
@@ -23,6 +25,10 @@ std::string AnalogRateText(int16_t rate) {
 toolkit::Color AnalogRateColor(int16_t rate, int fileFormatIndex) {
   if (fileFormatIndex > 0) return rate > 6 ? toolkit::Color::clRed : toolkit::Color::clSilver;
   return rate > 10 ? toolkit::Color::clYellow : toolkit::Color::clSilver;
+}
+
+std::string CutOffText(int32_t tenths) {
+  return platform::Format("%4.1f V", tenths * 0.1);
 }
 
 }  // namespace config
@@ -138,6 +144,64 @@ std::array<int16_t, 4> TForm1::GetPumpStates() const {
   for (int j = 0; j < 4; ++j)
     states[j] = static_cast<int16_t>(SetupPages.PumpSetupRows[j].state->ItemIndex());
   return states;
+}
+
+void TForm1::SetAnalogStates(std::span<const int16_t, 7> states) {
+  for (int j = 0; j < 7; ++j) {
+    const int v = states[j];
+    const bool offered = v >= config::kAnalogOff && v <= config::kAnalogPumpOn;
+    SetupPages.AnalogSetupRows[j].state->SetItemIndex(offered ? v : int{config::kAnalogOff});
+  }
+}
+
+void TForm1::SetPumpStates(std::span<const int16_t, 4> states) {
+  // A state the combo does not offer leaves it without a selection, for the operator to choose.
+  for (int j = 0; j < 4; ++j) SetupPages.PumpSetupRows[j].state->SetItemIndex(states[j]);
+}
+
+void TForm1::SetSerialPortSetup(int row, int type, int code) {
+  if (row < 0 || row >= 8) return;
+  SetupPages.SerialSetupRows[row].type->SetItemIndex(type);
+  SetupPages.SerialSetupRows[row].line->SetItemIndex(code);
+}
+
+void TForm1::SetSerialPortSetups(std::span<const int16_t, 8> types,
+                                 std::span<const int32_t, 8> bauds,
+                                 std::span<const int16_t, 8> dataBits) {
+  for (int j = 0; j < 8; ++j) {
+    const int16_t type = types[j];
+    // A port of no known type is shown off, whatever its line settings say.
+    const bool known = type >= config::kPortQm2 && type <= config::kPortKvLogger;
+    const int code = known ? config::BaudToSetupCode(bauds[j], dataBits[j]) : kvlink::kFormatOff;
+    SetSerialPortSetup(j, type, code);
+  }
+}
+
+namespace {
+// A row's label and combos follow `shown`; its box shows only when the boxes are on too.
+void ShowRow(std::initializer_list<toolkit::Control*> row, toolkit::CheckBox* box, int shown,
+             int32_t oncePerHourOn) {
+  for (toolkit::Control* c : row) c->SetVisible(shown != 0);
+  box->SetVisible(shown != 0 && (oncePerHourOn & 0xFFFF) != 0);
+}
+}  // namespace
+
+void TForm1::ShowSerialPortRow(int row, int shown, int32_t oncePerHourOn) {
+  if (row < 0 || row >= 8) return;
+  const auto& r = SetupPages.SerialSetupRows[row];
+  ShowRow({r.label, r.type, r.line}, r.box, shown, oncePerHourOn);
+}
+
+void TForm1::ShowAnalogPortRow(int row, int shown, int32_t oncePerHourOn) {
+  if (row < 0 || row >= 7) return;
+  const auto& r = SetupPages.AnalogSetupRows[row];
+  ShowRow({r.label, r.state}, r.box, shown, oncePerHourOn);
+}
+
+void TForm1::ShowPumpPortRow(int row, int shown, int32_t oncePerHourOn) {
+  if (row < 0 || row >= 4) return;
+  const auto& r = SetupPages.PumpSetupRows[row];
+  ShowRow({r.label, r.state}, r.box, shown, oncePerHourOn);
 }
 
 }  // namespace forms

@@ -43,5 +43,7 @@ std::string AnalogRateText(int16_t rate);
 // Its colour: with data stored in the logger (file format above 0) red above 6 Hz,
 // otherwise yellow above 10 Hz; silver below those.
 toolkit::Color AnalogRateColor(int16_t rate, int fileFormatIndex);
+// The cut-off label's text: "%4.1f V" of the cut-off in tenths of a volt.
+std::string CutOffText(int32_t tenths);
 
 }  // namespace config

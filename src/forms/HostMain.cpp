@@ -1,6 +1,7 @@
 #include "forms/HostMain.h"
 
 #include <initializer_list>
+#include <vector>
 
 #include "forms/Build.h"
 
@@ -69,6 +70,33 @@ void TForm1::WireEvents() {
   LoggerPortCB->OnChange = bind(&TForm1::LoggerPortCBChange);
   LoggerSetupCB->OnChange = bind(&TForm1::LoggerPortCBChange);
   Tabs->OnChange = bind(&TForm1::TabsChange);
+
+  // Every edit of the setup pages. A person's click on an up-down rewrites its edit,
+  // whose OnChange runs before the up-down's OnClick.
+  auto bindUpDown = [this](void (TForm1::*handler)(Control*)) {
+    return [this, handler](Control* sender, UDButton) { (this->*handler)(sender); };
+  };
+  std::vector<ComboBox*> setupCombos{CBHostPortSetup, DelayCombo, PreFlushCombo,
+                                     WarmupCombo,     FlushCombo, SampleCombo,
+                                     IntervalCombo,   FileCB,     OutputCB};
+  for (int n = 1; n <= 8; ++n)
+    setupCombos.insert(setupCombos.end(), {ComboMeter[n], CBPortSetup[n]});
+  for (int n = 1; n <= 7; ++n) setupCombos.push_back(CBAnalog[n]);
+  for (int n = 1; n <= 4; ++n) setupCombos.push_back(CBPump[n]);
+  for (ComboBox* c : setupCombos) c->OnChange = bind(&TForm1::CBPort1SetupChange);
+  for (Edit* e : {DelayEdit, PreFlushEdit, WarmupEdit, FlushEdit, SampleEdit, IntervalEdit})
+    e->OnChange = bind(&TForm1::CBPort1SetupChange);
+  CBAutoStart->OnClick = bind(&TForm1::CBPort1SetupChange);
+  for (UpDown* ud : {UDAnalogRate, PreFlushUD, WarmupUD, FlushUD, SampleUD, IntervalUD})
+    ud->OnClick = bindUpDown(&TForm1::UDAnalogRateClick);
+  UDLVCutOff->OnClick = bindUpDown(&TForm1::UDLVCutOffClick);
+  DelayUD->OnClick = bindUpDown(&TForm1::SamplingUDClicks);
+  ModeCB->OnChange = bind(&TForm1::ModeCBChange);
+  for (int n = 1; n <= 8; ++n) SOPH[n]->OnClick = bind(&TForm1::SOPH1Click);
+  for (int n = 1; n <= 7; ++n) AOPH[n]->OnClick = bind(&TForm1::SOPH1Click);
+  for (int n = 1; n <= 4; ++n) POPH[n]->OnClick = bind(&TForm1::SOPH1Click);
+  TimeSourceCB->OnChange = bind(&TForm1::TimeSourceCBChange);
+
   Timer10ms->OnTimer = bind(&TForm1::Timer10msTimer);
   Timer475ms->OnTimer = bind(&TForm1::Timer475msTimer);
   Timer1000ms->OnTimer = bind(&TForm1::Timer1000msTimer);

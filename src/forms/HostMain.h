@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <optional>
+#include <span>
 #include <string>
 
 #include "forms/main/AnalogPage.h"
@@ -146,6 +147,34 @@ class TForm1 : public toolkit::Form,
   void CheckPortSetupComplete(bool& ok) const;
   std::array<int16_t, 7> GetAnalogStates() const;
   std::array<int16_t, 4> GetPumpStates() const;
+  // Analog states outside 0..2 show as off; a pump state the combo lacks selects nothing.
+  void SetAnalogStates(std::span<const int16_t, 7> states);
+  void SetPumpStates(std::span<const int16_t, 4> states);
+  // Row 0..7 (port 1..8): its type and line combos.
+  void SetSerialPortSetup(int row, int type, int code);
+  // Ports 1..8 as received: a port of an unknown type is shown with its line off.
+  void SetSerialPortSetups(std::span<const int16_t, 8> types, std::span<const int32_t, 8> bauds,
+                           std::span<const int16_t, 8> dataBits);
+  // A row's label and combos visible when `shown`; its box also needs `oncePerHourOn`
+  // (its low 16 bits).
+  void ShowSerialPortRow(int row, int shown, int32_t oncePerHourOn);
+  void ShowAnalogPortRow(int row, int shown, int32_t oncePerHourOn);
+  void ShowPumpPortRow(int row, int shown, int32_t oncePerHourOn);
+
+  // config/ReceivedSetup.cpp: the setup the logger sent, shown on the setup pages.
+  // Shows the setup store, selects the host port's format for the logger port and marks
+  // the setup current; the caller then reopens the logger port.
+  void ShowLoggerSetup();
+  // A duration in seconds as a count and the largest unit that divides it.
+  void SetDurationControls(int32_t seconds, toolkit::UpDown* count, toolkit::ComboBox* unit);
+
+  // config/SetupChanges.cpp: what every edit of the setup pages runs.
+  void CBPort1SetupChange(Control* sender);
+  void UDLVCutOffClick(Control* sender);
+  void SamplingUDClicks(Control* sender);
+  void ModeCBChange(Control* sender);
+  void SOPH1Click(Control* sender);
+  void TimeSourceCBChange(Control* sender);
 
   // config/SendSetup.cpp: Send Setup and its rules.
   void BTSendSetup1Click(Control* sender);

@@ -44,9 +44,9 @@ class SetupRoad : public ::testing::Test {
 };
 
 TEST_F(SetupRoad, StartUpShowsNoPageAndOnlyTwoCommands) {
-  for (toolkit::TabSheet* page : {main().TSPortSetup, main().TSLoggerControl, main().TSDataStatus,
-                                  main().TSUpload, main().TSRealTime, main().TSRecord,
-                                  main().TSPCLogger, main().TSHardware, main().TSAnalog})
+  for (toolkit::TabSheet* page :
+       {main().TSPortSetup, main().TSLoggerControl, main().TSDataStatus, main().TSUpload,
+        main().TSRealTime, main().TSRecord, main().TSPCLogger, main().TSHardware, main().TSAnalog})
     EXPECT_FALSE(page->TabVisible()) << page->Name();
   EXPECT_EQ(main().HostMode->Caption(), "No Mode Selected");
   EXPECT_FALSE(main().PStore->Visible());

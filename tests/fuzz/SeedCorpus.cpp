@@ -1,7 +1,7 @@
 // Writes the seed corpus of one fuzz target into a folder: one valid packet of every
 // type, in the target's input format; for the sleep time, typed texts.
-//   kvhost-fuzz-seeds fuzz_receive_step|fuzz_status_display|fuzz_setup_record|fuzz_sleep_time
-//   <folder>
+//   kvhost-fuzz-seeds fuzz_receive_step|fuzz_status_display|fuzz_setup_record|fuzz_sleep_time|
+//   fuzz_show_logger_setup <folder>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -49,6 +49,23 @@ sim::SetupFields Setup() {
   f.fileFormat = 1;
   f.autoStart = 1;
   f.spare188 = {0x80, 0x7F};
+  return f;
+}
+
+// Polled moored at 9600 7E1: a port of a type the host has no item for, a pump port on,
+// a purging pump, no rate, and cut-offs below the floor.
+sim::SetupFields PolledSetup() {
+  sim::SetupFields f = Setup();
+  f.mode = 12;
+  f.oncePerHourMask = 0x000F7FFFu;
+  f.delaySeconds = 7200;
+  f.baud = {9600, 0, 19200, 0, 0, 0, 0, 0, 0};
+  f.portType = {0, 7, 13, 0, 0, 0, 0, 0, 0};
+  f.dataBits = {7, 7, 8, 8, 8, 8, 8, 8, 8};
+  f.parity = {2, 0, 0, 0, 0, 0, 0, 0, 0};
+  f.cutOff.fill(40);
+  f.pumpState = {0, 0, 0, 11};
+  f.analogRateHz = 0;
   return f;
 }
 
@@ -107,7 +124,7 @@ int main(int argc, char** argv) {
   if (argc != 3) {
     std::fprintf(stderr,
                  "usage: %s fuzz_receive_step|fuzz_status_display|fuzz_setup_record|"
-                 "fuzz_sleep_time <folder>\n",
+                 "fuzz_sleep_time|fuzz_show_logger_setup <folder>\n",
                  argv[0]);
     return 2;
   }
@@ -116,6 +133,15 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   if (target == "fuzz_sleep_time") {
     if (WriteSleepTimeSeeds(folder)) return 0;
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
+  // Setup records only: the store holds nothing else.
+  if (target == "fuzz_show_logger_setup") {
+    if (WriteFile(folder / "setup", sim::EncodeSetup(Setup())) &&
+        WriteFile(folder / "setup-polled", sim::EncodeSetup(PolledSetup())) &&
+        WriteFile(folder / "setup-store-empty", Bytes(192, 0)))
+      return 0;
     std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
     return 1;
   }
