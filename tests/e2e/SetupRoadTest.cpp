@@ -3,17 +3,29 @@
 // back as the logger took it.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <initializer_list>
+#include <string>
+#include <vector>
 
+#include "link/LinkStatistics.h"
 #include "link/PortSlots.h"
 #include "link/ReceiveStep.h"
+#include "sim/SimCommands.h"
 #include "sim/SimLogger.h"
+#include "sim/SimSetup.h"
 #include "support/AppHarness.h"
 
 namespace {
 
 using testsupport::AppHarness;
+using toolkit::Answer;
 using toolkit::UDButton;
+using Bytes = std::vector<uint8_t>;
+
+Bytes Text(const std::string& s) {
+  return Bytes(s.begin(), s.end());
+}
 
 constexpr int64_t kStartMs = 1175781789000;  // 2007-04-05 14:03:09 UTC
 
@@ -173,6 +185,87 @@ TEST_F(SetupRoad, SendSetupIsTakenAsSentAndReadBackWithItsSpares) {
   EXPECT_EQ(main().MTypeLabel[2]->Caption(), "SBE16");
   EXPECT_EQ(kvlink::Receive.SetupPacketBuffer[4], 1);
   EXPECT_EQ(kvlink::Receive.SetupPacketBuffer[189], 16);
+}
+
+// Each command from the windows reaches the simulated logger as its exact bytes once the
+// operator has agreed; a No or Cancel sends nothing. The logger's answers show.
+TEST_F(SetupRoad, CommandsReachTheLoggerAfterTheirBoxes) {
+  Connect();
+  ASSERT_TRUE(GetSetup(main().BTGetSetup1));
+  const Bytes stopAndBreak = [] {
+    Bytes b = sim::EncodeCommand(sim::kCmdStop, 0, 0);
+    const Bytes text = Text("    BREAKBREAKBREAK");
+    b.insert(b.end(), text.begin(), text.end());
+    return b;
+  }();
+  struct Case {
+    const char* what;
+    std::function<void()> press;
+    std::vector<Answer> answers;
+    Bytes wire;  // empty: nothing may reach the logger
+  };
+  const Case cases[] = {
+      {"begin",
+       [&] { main().BTBegin->UserClick(); },
+       {},
+       sim::EncodeCommand(sim::kCmdBeginSample, 0, 0)},
+      {"stop, host port 8N1",
+       [&] {
+         main().CBHostPortSetup->SetItemIndex(6);
+         main().BTStop->UserClick();
+       },
+       {},
+       stopAndBreak},
+      {"stop, host port 7E1",
+       [&] {
+         main().CBHostPortSetup->SetItemIndex(7);
+         main().BTStop->UserClick();
+       },
+       {},
+       Text("    STOP7E1STOP7E1")},
+      {"clear memory, No", [&] { main().BTClearMemory->UserClick(); }, {Answer::No}, {}},
+      {"clear memory, Yes",
+       [&] { main().BTClearMemory->UserClick(); },
+       {Answer::Yes, Answer::OK},
+       sim::EncodeCommand(sim::kCmdClearMemory, 0, 1)},
+      {"default flash setup, Cancel",
+       [&] { main().LoadDefaultFlashSetup->UserClick(); },
+       {Answer::Cancel},
+       {}},
+      {"default flash setup, OK",
+       [&] { main().LoadDefaultFlashSetup->UserClick(); },
+       {Answer::OK},
+       sim::EncodeCommand(sim::kCmdResetToDefaults, 0, 0)},
+      {"reset to monitor, Cancel",
+       [&] { main().ResetToMonitor->UserClick(); },
+       {Answer::Cancel},
+       {}},
+      {"reset to monitor, OK",
+       [&] { main().ResetToMonitor->UserClick(); },
+       {Answer::OK},
+       sim::EncodeCommand(sim::kCmdExitToMonitor, 0, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    h.Run(50);
+    sim.ClearReceived();
+    for (Answer a : c.answers) h.dialogs.QueueAnswer(a);
+    c.press();
+    h.Run(300);
+    EXPECT_EQ(sim.Received(), c.wire);
+  }
+
+  // What the logger made of them: the memory cleared, the first setup back, and after
+  // the monitor's silence the logger answers again.
+  const sim::LoggerModel m = sim.Model();
+  EXPECT_EQ(m.status.freeMemory, m.status.totalMemory);
+  EXPECT_EQ(m.setup, sim::LoggerModel().setup);
+  main().ComboMeter[2]->UserChoose(4);
+  const uint32_t before = kvlink::Link.LinkStatistics.PacketCount;
+  ASSERT_TRUE(
+      h.RunUntil([&] { return kvlink::Link.LinkStatistics.PacketCount > before + 1; }, 6000));
+  ASSERT_TRUE(GetSetup(main().BTGetSetup2));
+  EXPECT_EQ(main().ComboMeter[2]->ItemIndex(), 0);
 }
 
 }  // namespace

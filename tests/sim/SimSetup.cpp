@@ -8,6 +8,11 @@ void InstallSetupHandlers(SimLogger& logger) {
   logger.SetHandler(kCmdGetSetup, [&logger](const ReceivedCommand&) {
     logger.SendPacket(EncodeSetup(logger.Model().setup));
   });
+  logger.SetHandler(kCmdResetToDefaults, [&logger](const ReceivedCommand&) {
+    SetupFields defaults = LoggerModel().setup;
+    defaults.baud[0] = logger.Baud();
+    logger.Update([&defaults](LoggerModel& model) { model.setup = defaults; });
+  });
   // The parser hands on only records whose checksum holds: a damaged one never
   // reaches the setup.
   logger.SetRecordHandler(kTypeSetup, [&logger](const std::vector<uint8_t>& record) {

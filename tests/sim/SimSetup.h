@@ -3,6 +3,7 @@
 // tests read what it took field by field.
 #pragma once
 
+#include <cstdint>
 #include <vector>
 
 #include "sim/SimEncoder.h"
@@ -11,7 +12,11 @@ namespace sim {
 
 class SimLogger;
 
-// Installs the get-setup handler and the setup record handler on `logger`.
+inline constexpr uint8_t kCmdResetToDefaults = 0xAF;
+
+// Installs the get-setup, reset-to-defaults and setup record handlers on `logger`.
+// Reset to defaults brings back the model's first setup, its host port at the
+// simulator's own speed.
 void InstallSetupHandlers(SimLogger& logger);
 
 // Every setup record the host sent, in order, as the simulator reads its fields.

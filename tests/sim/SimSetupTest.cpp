@@ -114,6 +114,17 @@ TEST_F(SimSetupTest, ASetupFromTheHostBecomesItsSetupByteForByte) {
   EXPECT_EQ(AskForSetup(), sent);
 }
 
+TEST_F(SimSetupTest, ResetToDefaultsBringsBackTheFirstSetup) {
+  Start(Options(19200, 1000), 19200);
+  Run(200);
+  const sim::SetupFields first = sim_->Model().setup;
+  HostSends(sim::EncodeSetup(HostsSetup()));
+  ASSERT_EQ(sim_->Model().setup, HostsSetup());
+  HostSends(sim::EncodeCommand(sim::kCmdResetToDefaults, 0, 0));
+  EXPECT_EQ(sim_->Model().setup, first);
+  EXPECT_EQ(sim_->Model().setup.baud[0], 19200);
+}
+
 TEST_F(SimSetupTest, ASetupWithABadChecksumIsDropped) {
   Start();
   Run(200);
