@@ -1,13 +1,15 @@
 // Renders one window of the running application to a PNG file, on Qt's offscreen
 // platform (no display needed):
 //   kvhost-render --form TForm1 --out /tmp/main.png [--page 2] [--run-ms 1500]
-//                 [--choose LoggerPortCB=1 ...]
+//                 [--choose LoggerPortCB=1] [--click MenuAdvanced] [--wait 1000] ...
 // --page chooses a page of the window's page control ("Tabs", else its first one) as a
 // person's click on the tab would; --run-ms runs the event loop (and so the timers)
-// that long before the picture is taken; --choose makes a person's choice in a combo
-// box of the main window first (with KVHOST_COM1 at a simulated logger, the window can
-// be seen showing a live status). Nobody can answer a box offscreen: every box
-// is written to stderr and answered with its first button, file dialogs are cancelled.
+// that long before the picture is taken. Before that, in the order given, --choose
+// makes a person's choice in a combo box of the main window, --click a person's click on
+// one of its controls or menu items, and --wait runs the event loop (with KVHOST_COM1 at
+// a simulated logger, the window can be seen showing a live status and a received setup). Nobody
+// can answer a box offscreen: every box is written to stderr and answered with its first button,
+// file dialogs are cancelled.
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -31,18 +33,27 @@ struct Options {
   std::string out;
   int page = -1;
   int runMs = 0;
-  std::vector<std::pair<std::string, int>> choices;  // combo name, item index
+  // What a person does first, in order: choose (name, index), click (name, -1) or wait
+  // ("", milliseconds).
+  struct Step {
+    enum Kind { Choose, Click, Wait } kind;
+    std::string name;
+    int value = 0;
+  };
+  std::vector<Step> steps;
 };
 
 int Usage() {
   std::fputs(
       "usage: kvhost-render --form NAME --out FILE.png [--page N] [--run-ms MS]\n"
-      "                     [--choose NAME=INDEX ...]\n"
+      "                     [--choose NAME=INDEX] [--click NAME] [--wait MS] ...\n"
       "  --form    the window, by its form name (default TForm1)\n"
       "  --out     the PNG file to write\n"
       "  --page    the page of the window's page control to show, from 0\n"
       "  --run-ms  milliseconds of the event loop to run before rendering\n"
-      "  --choose  NAME=INDEX: choose item INDEX of the main window's combo box NAME\n",
+      "  --choose  NAME=INDEX: choose item INDEX of the main window's combo box NAME\n"
+      "  --click   NAME: click the main window's control or menu item NAME\n"
+      "  --wait    MS: run the event loop that long before the next step\n",
       stderr);
   return 2;
 }
@@ -73,7 +84,13 @@ bool Parse(int argc, char** argv, Options* options) {
       const size_t eq = choice.find('=');
       int index = 0;
       if (eq == std::string::npos || !ParseInt(choice.c_str() + eq + 1, &index)) return false;
-      options->choices.emplace_back(choice.substr(0, eq), index);
+      options->steps.push_back({Options::Step::Choose, choice.substr(0, eq), index});
+    } else if (arg == "--click") {
+      options->steps.push_back({Options::Step::Click, value, 0});
+    } else if (arg == "--wait") {
+      int ms = 0;
+      if (!ParseInt(value, &ms)) return false;
+      options->steps.push_back({Options::Step::Wait, "", ms});
     } else
       return false;
   }
@@ -126,13 +143,23 @@ int Render(const Options& options, qtview::Session& session) {
     std::fprintf(stderr, "kvhost-render: no window named %s\n", options.form.c_str());
     return 1;
   }
-  for (const auto& [name, index] : options.choices) {
-    auto* combo = app::FindForm("TForm1")->Find<toolkit::ComboBox>(name);
-    if (!combo) {
-      std::fprintf(stderr, "kvhost-render: the main window has no combo box %s\n", name.c_str());
+  toolkit::Form* main = app::FindForm("TForm1");
+  for (const Options::Step& step : options.steps) {
+    if (step.kind == Options::Step::Wait) {
+      RunFor(step.value);
+      continue;
+    }
+    toolkit::Control* control = main->Find<toolkit::Control>(step.name);
+    auto* combo = dynamic_cast<toolkit::ComboBox*>(control);
+    if (!control || (step.kind == Options::Step::Choose && !combo)) {
+      std::fprintf(stderr, "kvhost-render: the main window has no %s %s\n",
+                   step.kind == Options::Step::Choose ? "combo box" : "control", step.name.c_str());
       return 1;
     }
-    combo->UserChoose(index);
+    if (combo && step.kind == Options::Step::Choose)
+      combo->UserChoose(step.value);
+    else
+      control->UserClick();
   }
   form->Show();
   if (options.page >= 0) {
