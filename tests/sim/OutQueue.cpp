@@ -14,6 +14,11 @@ OutQueue::OutQueue(int baud, int64_t nowUs)
   if (baud <= 0) throw std::invalid_argument("simulated logger: baud must be positive");
 }
 
+void OutQueue::SetBaud(int baud) {
+  if (baud <= 0) throw std::invalid_argument("simulated logger: baud must be positive");
+  byteUs_ = (10'000'000 + baud - 1) / baud;
+}
+
 bool OutQueue::Push(std::vector<uint8_t> packet, int64_t readyUs, const Faults& faults,
                     bool isStatus) {
   if (packet.empty()) return true;

@@ -34,6 +34,8 @@ class OutQueue {
   static constexpr size_t kMaxQueuedBytes = 1u << 20;
 
   OutQueue(int baud, int64_t nowUs);
+  // The line's speed from the next byte on.
+  void SetBaud(int baud);
 
   // Queues a whole packet (checksum in place) to leave not before `readyUs`. False
   // when refused because the queue is full.
@@ -63,7 +65,7 @@ class OutQueue {
   uint8_t NextGarbled(uint8_t original);
   uint8_t NextNoise();
 
-  const int64_t byteUs_;  // wire time of one byte, rounded up
+  int64_t byteUs_;  // wire time of one byte, rounded up
   std::deque<Chunk> queue_;
   size_t bytes_ = 0;
   int64_t wireFreeUs_;  // when the last byte written has left the wire

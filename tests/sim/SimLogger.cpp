@@ -79,6 +79,7 @@ LoggerModel::LoggerModel() {
 SimLogger::SimLogger(platform::Clock& clock, SimOptions options)
     : clock_(clock),
       baud_(options.baud),
+      followSetup_(options.followSetup),
       statusIntervalMs_(options.statusIntervalMs),
       nextStatusMs_(clock.UtcMilliseconds()),
       dataIntervalMs_(options.dataIntervalMs),
@@ -250,6 +251,17 @@ void SimLogger::Stop() {
 std::string SimLogger::SlavePath() const {
   Lock lock(mu_);
   return pty_.SlavePath();
+}
+
+int SimLogger::Baud() const {
+  Lock lock(mu_);
+  return baud_;
+}
+
+void SimLogger::SetBaud(int baud) {
+  Lock lock(mu_);
+  out_.SetBaud(baud);
+  baud_ = baud;
 }
 
 int SimLogger::HostBaud() const {

@@ -76,6 +76,8 @@ struct SimOptions {
   int dataIntervalMs = 0;
   int dataBytes = 40;
   std::string link;  // when set, made a symlink to the pty slave
+  // A setup record from the host moves the link to the speed it names for the host port.
+  bool followSetup = false;
 };
 
 class SimLogger {
@@ -102,7 +104,10 @@ class SimLogger {
 
   // The slave's path; a new one after ComeBack().
   std::string SlavePath() const;
-  int Baud() const { return baud_; }
+  int Baud() const;
+  // The link's speed from now on (a setup naming another host-port speed, --follow-setup).
+  void SetBaud(int baud);
+  bool FollowsSetup() const { return followSetup_; }
   // The speed the host set on its end of the pty; 0 when unknown or hung up.
   int HostBaud() const;
   void SetStatusIntervalMs(int ms);
@@ -169,7 +174,8 @@ class SimLogger {
   void TakeHostItem(const HostItem& item);
 
   platform::Clock& clock_;
-  const int baud_;
+  int baud_;
+  const bool followSetup_;
   mutable std::recursive_mutex mu_;
   testsupport::Pty pty_;
   bool hungUp_ = false;

@@ -47,6 +47,7 @@ const char kUsage[] =
     "  --bad-checksums          send every packet with a wrong checksum\n"
     "  --split N[:GAPMS]        send every packet in N pieces, GAPMS apart (default 50)\n"
     "  --silent                 send nothing\n"
+    "  --follow-setup           move to the host-port speed of a setup the host sends\n"
     "  --verbose                print every command received\n";
 
 template <typename T>
@@ -127,6 +128,8 @@ bool ParseArgs(int argc, char** argv, Args* a) {
       ok = value(&v) && ParseFirmware(v, &a->fwMajor, &a->fwMinor);
     } else if (opt == "--noise") {
       ok = number(&a->faults.noiseBytes) && a->faults.noiseBytes >= 0;
+    } else if (opt == "--follow-setup") {
+      a->options.followSetup = true;
     } else if (opt == "--bad-checksums") {
       a->faults.badChecksums = true;
     } else if (opt == "--split") {

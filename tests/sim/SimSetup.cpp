@@ -1,6 +1,7 @@
 #include "sim/SimSetup.h"
 
 #include "sim/SimLogger.h"
+#include "support/Pty.h"
 
 namespace sim {
 
@@ -18,6 +19,9 @@ void InstallSetupHandlers(SimLogger& logger) {
   logger.SetRecordHandler(kTypeSetup, [&logger](const std::vector<uint8_t>& record) {
     const SetupFields setup = DecodeSetup(record);
     logger.Update([&setup](LoggerModel& model) { model.setup = setup; });
+    // Only the speed: the simulated line has no data bits or parity of its own.
+    if (logger.FollowsSetup() && testsupport::BaudToSpeed(setup.baud[0]) != 0)
+      logger.SetBaud(setup.baud[0]);
   });
 }
 

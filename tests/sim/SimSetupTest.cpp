@@ -114,6 +114,23 @@ TEST_F(SimSetupTest, ASetupFromTheHostBecomesItsSetupByteForByte) {
   EXPECT_EQ(AskForSetup(), sent);
 }
 
+TEST_F(SimSetupTest, WithTheSwitchASetupMovesTheLinkToItsHostPortSpeed) {
+  sim::SimOptions o = Options(9600, 0);
+  o.followSetup = true;
+  Start(o);
+  Run(200);
+  sim::SetupFields f = HostsSetup();  // host port 19200
+  HostSends(sim::EncodeSetup(f));
+  EXPECT_EQ(sim_->Baud(), 19200);
+  // A host-port speed that is no line speed leaves the link where it is.
+  f.baud[0] = 0;
+  host_.reset();  // the host follows, as the program does with a received setup
+  host_ = std::make_unique<simtest::HostEnd>(sim_->SlavePath(), 19200);
+  HostSends(sim::EncodeSetup(f));
+  EXPECT_EQ(sim_->Model().setup.baud[0], 0);
+  EXPECT_EQ(sim_->Baud(), 19200);
+}
+
 TEST_F(SimSetupTest, ResetToDefaultsBringsBackTheFirstSetup) {
   Start(Options(19200, 1000), 19200);
   Run(200);
