@@ -7,6 +7,7 @@
 
 #include "app/MainLoop.h"
 #include "config/SetupPages.h"
+#include "datafiles/PcPortTable.h"
 #include "forms/Forms.h"
 #include "link/ByteOrder.h"
 #include "link/HostClock.h"
@@ -48,6 +49,7 @@ void ResetModuleState() {
   monitor::ResetStatsWindow();
   monitor::ResetStatusDisplay();
   config::ResetSetupPages();
+  datafiles::ResetPcPortTables();
   toolkit::ResetTerminated();
   toolkit::SetFileDialogsStartInCurrentFolder(false);
 }

@@ -2,6 +2,7 @@
 #include <filesystem>
 
 #include "app/MainLoop.h"
+#include "datafiles/PcPortTable.h"
 #include "forms/Forms.h"
 #include "link/PortSlots.h"
 #include "monitor/DisplayModes.h"
@@ -59,6 +60,7 @@ void TForm1::FormCreate(Control*) {
 }
 
 void TForm1::InitMainFormState() {
+  datafiles::ResetPcPortTables();
   kvlink::ResetPortTables();
   toolkit::SetFileDialogsStartInCurrentFolder(true);
   ResetAnalogCombos();

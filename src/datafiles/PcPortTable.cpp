@@ -1,0 +1,11 @@
+#include "datafiles/PcPortTable.h"
+
+namespace datafiles {
+
+PcPortTableState PcPorts;
+
+void ResetPcPortTables() {
+  PcPorts = {};
+}
+
+}  // namespace datafiles
