@@ -8,6 +8,7 @@
 #include "app/MainLoop.h"
 #include "config/SetupPages.h"
 #include "datafiles/PcPortTable.h"
+#include "datafiles/Recording.h"
 #include "forms/Forms.h"
 #include "link/ByteOrder.h"
 #include "link/HostClock.h"
@@ -15,6 +16,7 @@
 #include "link/PortSlots.h"
 #include "link/ReceiveStep.h"
 #include "link/Warning.h"
+#include "monitor/DataPackets.h"
 #include "monitor/DisplayModes.h"
 #include "monitor/Layout.h"
 #include "monitor/RawDisplay.h"
@@ -50,6 +52,9 @@ void ResetModuleState() {
   monitor::ResetStatusDisplay();
   config::ResetSetupPages();
   datafiles::ResetPcPortTables();
+  // However the program ends, the archive is closed here.
+  datafiles::ResetRecording();
+  monitor::ResetDataPackets();
   toolkit::ResetTerminated();
   toolkit::SetFileDialogsStartInCurrentFolder(false);
 }
@@ -90,6 +95,12 @@ void OpenWindow(std::size_t w) {
 void ConnectPacketConsumers() {
   kvlink::SetPacketConsumer(kvlink::kReplyPacket, [](const uint8_t* packet, int, int) {
     monitor::SetBadFlashCount(kvlink::GetI16LE(packet + 2));
+  });
+  // The record inside the packet's store, whose header the handler turns in place.
+  kvlink::SetPacketConsumer(kvlink::kDataPacket, [](const uint8_t*, int length, int) {
+    auto& recording = datafiles::Recording;
+    monitor::HandleDataPacket(length - 4, recording.CurrentRecordingType, recording.RecordedBytes,
+                              kvlink::Receive.ReceivedDataPacket.data() + 2);
   });
 }
 

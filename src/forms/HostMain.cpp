@@ -70,6 +70,11 @@ void TForm1::WireEvents() {
   LoggerPortCB->OnChange = bind(&TForm1::LoggerPortCBChange);
   LoggerSetupCB->OnChange = bind(&TForm1::LoggerPortCBChange);
   Tabs->OnChange = bind(&TForm1::TabsChange);
+  BTResetCounters->OnClick = bind(&TForm1::BTResetCountersClick);
+  BTRecordArchive->OnClick = bind(&TForm1::BTRecordArchiveClick);
+  BTRecord1Hour->OnClick = bind(&TForm1::BTRecord1HourClick);
+  BTRecord1Day->OnClick = bind(&TForm1::BTRecord1DayClick);
+  BTStopRecord->OnClick = bind(&TForm1::BTStopRecordClick);
 
   // Every edit of the setup pages. A person's click on an up-down rewrites its edit,
   // whose OnChange runs before the up-down's OnClick.

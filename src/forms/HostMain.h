@@ -189,6 +189,27 @@ class TForm1 : public toolkit::Form,
   // monitor/PortRows.cpp: the status-driven port rows.
   void ShowOncePerHourBoxes(int on);
 
+  // monitor/DataPackets.cpp: the per-unit counters of the data records.
+  void BTResetCountersClick(Control* sender);
+  // LBTimeUnit and LBUnit1..LBUnit4 from the counters.
+  void ShowUnitCounters();
+
+  // datafiles/Recording.cpp: archive recording.
+  void BTRecordArchiveClick(Control* sender);
+  void BTRecord1HourClick(Control* sender);
+  void BTRecord1DayClick(Control* sender);
+  void BTStopRecordClick(Control* sender);
+  // The five start buttons; BTStopRecord stays enabled.
+  void EnableRecordButtons(bool on);
+  void PrepareTimedArchive();
+  // 1 when the timed file was opened now, else 0.
+  int32_t OpenTimedArchive();
+  void CloseArchiveOnNewMinute();
+  // The recording status text on LBRecordStatus and the tab, the minute's roll-over,
+  // and the warning of a failed write.
+  void ShowRecordingStatus();
+  void ShowArchiveFileSize();
+
   // config/LoggerCommands.cpp: the logger commands.
   void BTGetSetup1Click(Control* sender);
   void BTStopClick(Control* sender);
@@ -200,6 +221,7 @@ class TForm1 : public toolkit::Form,
 
  private:
   void WireEvents();
+  void StartTimedRecording(int32_t type, const char* title);
 };
 
 }  // namespace forms
