@@ -17,6 +17,7 @@
 #include "link/Warning.h"
 #include "monitor/DisplayModes.h"
 #include "monitor/Layout.h"
+#include "monitor/PortRows.h"
 #include "monitor/RawDisplay.h"
 #include "monitor/StatsWindow.h"
 #include "monitor/StatusDisplay.h"
@@ -45,6 +46,7 @@ void ResetModuleState() {
   kvlink::ResetWarnings();
   monitor::ResetDisplayModes();
   monitor::ResetLayout();
+  monitor::ResetPortRows();
   monitor::ResetRawDisplay();
   monitor::ResetStatsWindow();
   monitor::ResetStatusDisplay();
@@ -91,6 +93,7 @@ void ConnectPacketConsumers() {
   kvlink::SetPacketConsumer(kvlink::kReplyPacket, [](const uint8_t* packet, int, int) {
     monitor::SetBadFlashCount(kvlink::GetI16LE(packet + 2));
   });
+  kvlink::SetReceivedBytesTap(monitor::OfferLoggerBytes);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The three timer handlers that drive the program. Each is a fixed sequence of
 // steps; the steps' own work lives with the subsystem that owns it.
 #include "app/MainLoop.h"
+#include "datafiles/PcPortTable.h"
 #include "forms/Forms.h"
 #include "link/LinkStatistics.h"
 #include "link/ReceiveStep.h"
@@ -26,6 +27,24 @@ void TForm1::Timer10msTimer(Control*) {
   }
   app::MainLoop.LoopsThisSecond += 1;
   if (kvlink::ReceiveLoggerPackets(kCurrentRecordingType) == 2) MarkLinkAlive();
+  // MERGE: the PC-Logger poll (BuildPcLoggerRecord) and the replay's stop request
+  // (StopRecordingRequest, BTStopRecordClick) go here, before the feeds are shown.
+  ShowRawFeeds();
+}
+
+void TForm1::ShowPcPortCounts() {
+  using datafiles::PcPorts;
+  for (int k = 1; k <= 8; ++k) {
+    const datafiles::PcPortEntry& e = PcPorts.PcPortTable[k];
+    std::string text = platform::Format("Port %d:", k);
+    if (e.portFunction == datafiles::kPortLoggerOutput)
+      text = platform::Format("Port %d:  Out %4d", k, e.outputBytes);
+    else if (e.portFunction == datafiles::kPortMeterInput)
+      text = platform::Format("Port %d:  In  %4d", k, e.inputBytesLastSecond);
+    DSPCPort[k]->SetCaption(text);
+    PCPort[k]->SetCaption(text);
+  }
+  for (datafiles::PcPortEntry& e : PcPorts.PcPortTable) e.outputBytes = 0;
 }
 
 void TForm1::Timer475msTimer(Control*) {
@@ -42,9 +61,14 @@ void TForm1::Timer475msTimer(Control*) {
 void TForm1::Timer1000msTimer(Control*) {
   LinkStatisticsSecond();
   LinkWatchdogStep();
+  // MERGE: the recording status, "Mod Errors", the archive size and the unit counters
+  // go here; the upload pacing step follows them.
   monitor::SetStatsLine(monitor::kLoggerPortStats, 7,
                         platform::Format("Loops: %d ", app::MainLoop.LoopsThisSecond));
   app::MainLoop.LoopsThisSecond = 0;
+  // MERGE: TakeHostPortByteCounts goes here, before the PC port rows are shown.
+  ShowPcPortLabels();
+  ShowPcPortCounts();
 }
 
 }  // namespace forms
