@@ -19,6 +19,7 @@
 #include "monitor/DataPackets.h"
 #include "monitor/DisplayModes.h"
 #include "monitor/Layout.h"
+#include "monitor/PortRows.h"
 #include "monitor/RawDisplay.h"
 #include "monitor/StatsWindow.h"
 #include "monitor/StatusDisplay.h"
@@ -47,6 +48,7 @@ void ResetModuleState() {
   kvlink::ResetWarnings();
   monitor::ResetDisplayModes();
   monitor::ResetLayout();
+  monitor::ResetPortRows();
   monitor::ResetRawDisplay();
   monitor::ResetStatsWindow();
   monitor::ResetStatusDisplay();
@@ -102,6 +104,7 @@ void ConnectPacketConsumers() {
     monitor::HandleDataPacket(length - 4, recording.CurrentRecordingType, recording.RecordedBytes,
                               kvlink::Receive.ReceivedDataPacket.data() + 2);
   });
+  kvlink::SetReceivedBytesTap(monitor::OfferLoggerBytes);
 }
 
 }  // namespace

@@ -1,6 +1,7 @@
 // The three timer handlers that drive the program. Each is a fixed sequence of
 // steps; the steps' own work lives with the subsystem that owns it.
 #include "app/MainLoop.h"
+#include "datafiles/PcPortTable.h"
 #include "datafiles/Recording.h"
 #include "forms/Forms.h"
 #include "link/LinkStatistics.h"
@@ -28,7 +29,22 @@ void TForm1::Timer10msTimer(Control*) {
     recording.StopRecordingRequest = 0;
     BTStopRecordClick(nullptr);
   }
-  // MERGE: the raw display shows its three feeds (step 9) here.
+  ShowRawFeeds();
+}
+
+void TForm1::ShowPcPortCounts() {
+  using datafiles::PcPorts;
+  for (int k = 1; k <= 8; ++k) {
+    const datafiles::PcPortEntry& e = PcPorts.PcPortTable[k];
+    std::string text = platform::Format("Port %d:", k);
+    if (e.portFunction == datafiles::kPortLoggerOutput)
+      text = platform::Format("Port %d:  Out %4d", k, e.outputBytes);
+    else if (e.portFunction == datafiles::kPortMeterInput)
+      text = platform::Format("Port %d:  In  %4d", k, e.inputBytesLastSecond);
+    DSPCPort[k]->SetCaption(text);
+    PCPort[k]->SetCaption(text);
+  }
+  for (datafiles::PcPortEntry& e : PcPorts.PcPortTable) e.outputBytes = 0;
 }
 
 void TForm1::Timer475msTimer(Control*) {
@@ -55,6 +71,9 @@ void TForm1::Timer1000msTimer(Control*) {
   monitor::SetStatsLine(monitor::kLoggerPortStats, 7,
                         platform::Format("Loops: %d ", app::MainLoop.LoopsThisSecond));
   app::MainLoop.LoopsThisSecond = 0;
+  // MERGE: TakeHostPortByteCounts goes here, before the PC port rows are shown.
+  ShowPcPortLabels();
+  ShowPcPortCounts();
 }
 
 }  // namespace forms

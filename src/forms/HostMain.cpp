@@ -102,6 +102,15 @@ void TForm1::WireEvents() {
   for (int n = 1; n <= 4; ++n) POPH[n]->OnClick = bind(&TForm1::SOPH1Click);
   TimeSourceCB->OnChange = bind(&TForm1::TimeSourceCBChange);
 
+  // The raw display and the terminal.
+  RawSourceCB->OnChange = bind(&TForm1::RawPortCBChange);
+  RawPortCB->OnChange = bind(&TForm1::RawPortCBChange);
+  RawMuxIDUD->OnClick = bindUpDown(&TForm1::RawMuxIDUDClick);
+  BTDisplayRaw->OnClick = bind(&TForm1::BTDisplayRawClick);
+  EditSendText->OnKeyDown = [this](Control* sender, int& key) { EditSendTextKeyDown(sender, key); };
+  BTSendText->OnClick = bind(&TForm1::BTSendTextClick);
+  for (Button* b : {Button1, Button2, Button3, Button4}) b->OnClick = bind(&TForm1::Button1Click);
+
   Timer10ms->OnTimer = bind(&TForm1::Timer10msTimer);
   Timer475ms->OnTimer = bind(&TForm1::Timer475msTimer);
   Timer1000ms->OnTimer = bind(&TForm1::Timer1000msTimer);
