@@ -44,13 +44,15 @@ const KindView& KindViewOf(toolkit::Kind kind) {
       return kEditView;
     case Kind::UpDown:
       return kUpDownView;
+    case Kind::RadioGroup:
+      return kRadioGroupView;
+    case Kind::ProgressBar:
+      return kProgressBarView;
     case Kind::FileDialog:
       return kNotShown;
     // No control of these kinds exists yet.
     case Kind::MaskEdit:
-    case Kind::RadioGroup:
     case Kind::Memo:
-    case Kind::ProgressBar:
       return kNotShown;
   }
   return kNotShown;

@@ -35,5 +35,7 @@ extern const KindView kTimerView;
 extern const KindView kCheckBoxView;
 extern const KindView kEditView;
 extern const KindView kUpDownView;
+extern const KindView kRadioGroupView;
+extern const KindView kProgressBarView;
 
 }  // namespace qtview
