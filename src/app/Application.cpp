@@ -8,6 +8,8 @@
 #include "app/MainLoop.h"
 #include "config/SetupPages.h"
 #include "datafiles/PcPortTable.h"
+#include "datafiles/RunDirectory.h"
+#include "datafiles/Upload.h"
 #include "forms/Forms.h"
 #include "link/ByteOrder.h"
 #include "link/HostClock.h"
@@ -50,6 +52,8 @@ void ResetModuleState() {
   monitor::ResetStatusDisplay();
   config::ResetSetupPages();
   datafiles::ResetPcPortTables();
+  datafiles::ResetRunDirectory();
+  datafiles::ResetUpload();
   toolkit::ResetTerminated();
   toolkit::SetFileDialogsStartInCurrentFolder(false);
 }
@@ -91,6 +95,10 @@ void ConnectPacketConsumers() {
   kvlink::SetPacketConsumer(kvlink::kReplyPacket, [](const uint8_t* packet, int, int) {
     monitor::SetBadFlashCount(kvlink::GetI16LE(packet + 2));
   });
+  kvlink::SetPacketConsumer(kvlink::kUploadBlock,
+                            [](const uint8_t*, int, int) { forms::Form1->HandleUploadBlock(); });
+  kvlink::SetPacketConsumer(kvlink::kDirectoryEntry,
+                            [](const uint8_t*, int, int) { forms::Form1->AddRunDirectoryEntry(); });
 }
 
 }  // namespace

@@ -42,6 +42,7 @@ void TForm1::Timer475msTimer(Control*) {
 void TForm1::Timer1000msTimer(Control*) {
   LinkStatisticsSecond();
   LinkWatchdogStep();
+  UploadPacingStep();
   monitor::SetStatsLine(monitor::kLoggerPortStats, 7,
                         platform::Format("Loops: %d ", app::MainLoop.LoopsThisSecond));
   app::MainLoop.LoopsThisSecond = 0;

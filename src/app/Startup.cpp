@@ -70,6 +70,7 @@ void TForm1::InitMainFormState() {
   SetSetupCurrent(0);
   InitPortSetupControls();
   ShowOncePerHourBoxes(0);
+  ClearRunDirectory();
 }
 
 void TForm1::Exit1Click(Control* sender) {
