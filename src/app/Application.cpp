@@ -9,6 +9,8 @@
 #include "config/SetupPages.h"
 #include "datafiles/PcPortTable.h"
 #include "datafiles/Recording.h"
+#include "datafiles/RunDirectory.h"
+#include "datafiles/Upload.h"
 #include "forms/Forms.h"
 #include "link/ByteOrder.h"
 #include "link/HostClock.h"
@@ -57,6 +59,8 @@ void ResetModuleState() {
   // However the program ends, the archive is closed here.
   datafiles::ResetRecording();
   monitor::ResetDataPackets();
+  datafiles::ResetRunDirectory();
+  datafiles::ResetUpload();
   toolkit::ResetTerminated();
   toolkit::SetFileDialogsStartInCurrentFolder(false);
 }
@@ -105,6 +109,10 @@ void ConnectPacketConsumers() {
                               kvlink::Receive.ReceivedDataPacket.data() + 2);
   });
   kvlink::SetReceivedBytesTap(monitor::OfferLoggerBytes);
+  kvlink::SetPacketConsumer(kvlink::kUploadBlock,
+                            [](const uint8_t*, int, int) { forms::Form1->HandleUploadBlock(); });
+  kvlink::SetPacketConsumer(kvlink::kDirectoryEntry,
+                            [](const uint8_t*, int, int) { forms::Form1->AddRunDirectoryEntry(); });
 }
 
 }  // namespace
