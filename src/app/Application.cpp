@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/MainLoop.h"
+#include "config/FactorySettings.h"
 #include "config/SetupPages.h"
 #include "datafiles/PcPortTable.h"
 #include "forms/Forms.h"
@@ -49,6 +50,7 @@ void ResetModuleState() {
   monitor::ResetStatsWindow();
   monitor::ResetStatusDisplay();
   config::ResetSetupPages();
+  config::ResetFactorySettings();
   datafiles::ResetPcPortTables();
   toolkit::ResetTerminated();
   toolkit::SetFileDialogsStartInCurrentFolder(false);
@@ -90,6 +92,14 @@ void OpenWindow(std::size_t w) {
 void ConnectPacketConsumers() {
   kvlink::SetPacketConsumer(kvlink::kReplyPacket, [](const uint8_t* packet, int, int) {
     monitor::SetBadFlashCount(kvlink::GetI16LE(packet + 2));
+  });
+  // A calibration is shown at once, inside the step; a hardware configuration is
+  // stored here and shown by the next once-per-second step.
+  kvlink::SetPacketConsumer(kvlink::kCalibrationPacket, [](const uint8_t*, int, int) {
+    forms::Form1->ShowReceivedAnalogCal();
+  });
+  kvlink::SetPacketConsumer(kvlink::kHardwarePacket, [](const uint8_t*, int, int) {
+    forms::Form1->StoreReceivedHardwareSetup();
   });
 }
 

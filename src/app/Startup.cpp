@@ -65,10 +65,14 @@ void TForm1::InitMainFormState() {
   toolkit::SetFileDialogsStartInCurrentFolder(true);
   ResetAnalogCombos();
   ResetPumpCombos();
+  ResetRelays();
   TimeSourceCB->SetItemIndex(0);
   Tabs->SetActivePage(TSPortSetup);
   SetSetupCurrent(0);
   InitPortSetupControls();
+  // MERGE: the live-data work's InitPortStatusControls goes here, before the calibration.
+  InitAnalogCalControls();
+  BuildAnalogCalPacket(nullptr);  // the buffer holds the design values
   ShowOncePerHourBoxes(0);
 }
 

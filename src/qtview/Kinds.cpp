@@ -46,8 +46,9 @@ const KindView& KindViewOf(toolkit::Kind kind) {
       return kUpDownView;
     case Kind::FileDialog:
       return kNotShown;
-    // No control of these kinds exists yet.
     case Kind::MaskEdit:
+      return kMaskEditView;
+    // No control of these kinds exists yet.
     case Kind::RadioGroup:
     case Kind::Memo:
     case Kind::ProgressBar:
