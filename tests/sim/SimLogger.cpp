@@ -107,6 +107,7 @@ void SimLogger::InstallDefaultHandlers() {
     model_.status.state = kStateSampling;
   };
   InstallSetupHandlers(*this);
+  InstallFactoryHandlers(*this);
   InstallCommandAnswers(*this, clock_);
 }
 
