@@ -1,7 +1,6 @@
 #include "sim/SimFactory.h"
 
 #include "sim/SimEncoder.h"
-#include "sim/SimLogger.h"
 
 namespace sim {
 
@@ -73,39 +72,6 @@ CalibrationFields DecodeCalibration(std::span<const uint8_t> p) {
   }
   f.reserved = static_cast<int16_t>(GetU16(p, 40));
   return f;
-}
-
-void InstallFactoryHandlers(SimLogger& logger) {
-  logger.SetHandler(kCmdGetHardware, [&logger](const ReceivedCommand&) {
-    logger.SendPacket(EncodeHardware(logger.Model().hardware));
-  });
-  logger.SetHandler(kCmdGetCalibration, [&logger](const ReceivedCommand&) {
-    logger.SendPacket(EncodeCalibration(logger.Model().calibration));
-  });
-  logger.SetHandler(kCmdLoadFactoryDefaults, [&logger](const ReceivedCommand&) {
-    const LoggerModel first;
-    logger.Update([&first](LoggerModel& model) {
-      model.hardware = first.hardware;
-      model.calibration = first.calibration;
-      model.status.loggerId = first.status.loggerId;
-    });
-  });
-  // Only records whose checksum holds reach these.
-  logger.SetRecordHandler(kTypeHardware, [&logger](const std::vector<uint8_t>& record) {
-    const HardwareFields f = DecodeHardware(record);
-    logger.Update([&f](LoggerModel& model) { model.hardware = f; });
-  });
-  logger.SetRecordHandler(kTypeCalibration, [&logger](const std::vector<uint8_t>& record) {
-    const CalibrationFields f = DecodeCalibration(record);
-    logger.Update([&f](LoggerModel& model) { model.calibration = f; });
-  });
-}
-
-std::vector<std::vector<uint8_t>> ReceivedRecords(const SimLogger& logger, uint8_t type) {
-  std::vector<std::vector<uint8_t>> out;
-  for (const std::vector<uint8_t>& record : logger.Records())
-    if (!record.empty() && record[0] == type) out.push_back(record);
-  return out;
 }
 
 }  // namespace sim
