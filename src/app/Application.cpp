@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/MainLoop.h"
+#include "config/FactorySettings.h"
 #include "config/SetupPages.h"
 #include "datafiles/PcPortTable.h"
 #include "datafiles/Recording.h"
@@ -55,6 +56,7 @@ void ResetModuleState() {
   monitor::ResetStatsWindow();
   monitor::ResetStatusDisplay();
   config::ResetSetupPages();
+  config::ResetFactorySettings();
   datafiles::ResetPcPortTables();
   // However the program ends, the archive is closed here.
   datafiles::ResetRecording();
@@ -113,6 +115,14 @@ void ConnectPacketConsumers() {
                             [](const uint8_t*, int, int) { forms::Form1->HandleUploadBlock(); });
   kvlink::SetPacketConsumer(kvlink::kDirectoryEntry,
                             [](const uint8_t*, int, int) { forms::Form1->AddRunDirectoryEntry(); });
+  // A calibration is shown at once, inside the step; a hardware configuration is
+  // stored here and shown by the next once-per-second step.
+  kvlink::SetPacketConsumer(kvlink::kCalibrationPacket, [](const uint8_t*, int, int) {
+    forms::Form1->ShowReceivedAnalogCal();
+  });
+  kvlink::SetPacketConsumer(kvlink::kHardwarePacket, [](const uint8_t*, int, int) {
+    forms::Form1->StoreReceivedHardwareSetup();
+  });
 }
 
 }  // namespace

@@ -1,7 +1,7 @@
 // Writes the seed corpus of one fuzz target into a folder: one valid packet of every
 // type, in the target's input format; for the sleep time, typed texts.
 //   kvhost-fuzz-seeds fuzz_receive_step|fuzz_status_display|fuzz_setup_record|fuzz_sleep_time|
-//   fuzz_show_logger_setup <folder>
+//   fuzz_show_logger_setup|fuzz_factory_records|fuzz_image_files <folder>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "sim/SimEncoder.h"
+#include "sim/SimFactory.h"
 #include "support/Packets.h"
 
 namespace {
@@ -118,14 +119,51 @@ bool WriteSleepTimeSeeds(const std::filesystem::path& folder) {
   return true;
 }
 
+// The factory records: a selector byte (even calibration, odd hardware), then the
+// record; as bodies for the hand-on, as files (whole, short, long) for the loaders.
+bool WriteFactorySeeds(const std::filesystem::path& folder, bool asFiles) {
+  sim::HardwareFields odd;
+  odd.serialNumber = -3;
+  odd.meterType = 3;
+  odd.relays[0] = 4;
+  odd.relays[5] = 12;
+  sim::CalibrationFields high;
+  high.offsets.fill(32700);
+  high.scales.fill(0);
+  const std::vector<std::pair<const char*, Bytes>> records = {
+      {"calibration", sim::EncodeCalibration(sim::CalibrationFields())},
+      {"calibration-high", sim::EncodeCalibration(high)},
+      {"hardware", sim::EncodeHardware(sim::HardwareFields())},
+      {"hardware-odd", sim::EncodeHardware(odd)},
+  };
+  for (const auto& [name, record] : records) {
+    const uint8_t selector = record[0] == sim::kTypeHardware ? 1 : 0;
+    Bytes whole{selector};
+    if (asFiles) {
+      whole.insert(whole.end(), record.begin(), record.end());
+      Bytes shorter(whole.begin(), whole.end() - 1);
+      Bytes longer = whole;
+      longer.insert(longer.end(), {0xDE, 0xAD});
+      if (!WriteFile(folder / (std::string(name) + "-short"), shorter) ||
+          !WriteFile(folder / (std::string(name) + "-long"), longer))
+        return false;
+    } else {
+      whole.insert(whole.end(), record.begin() + 2, record.end() - 2);
+    }
+    if (!WriteFile(folder / name, whole)) return false;
+  }
+  return true;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr,
-                 "usage: %s fuzz_receive_step|fuzz_status_display|fuzz_setup_record|"
-                 "fuzz_sleep_time|fuzz_show_logger_setup <folder>\n",
-                 argv[0]);
+    std::fprintf(
+        stderr,
+        "usage: %s fuzz_receive_step|fuzz_status_display|fuzz_setup_record|"
+        "fuzz_sleep_time|fuzz_show_logger_setup|fuzz_factory_records|fuzz_image_files <folder>\n",
+        argv[0]);
     return 2;
   }
   const std::string target = argv[1];
@@ -133,6 +171,11 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   if (target == "fuzz_sleep_time") {
     if (WriteSleepTimeSeeds(folder)) return 0;
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
+  if (target == "fuzz_factory_records" || target == "fuzz_image_files") {
+    if (WriteFactorySeeds(folder, target == "fuzz_image_files")) return 0;
     std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
     return 1;
   }
