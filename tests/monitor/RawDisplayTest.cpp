@@ -2,6 +2,7 @@
 // and polled buttons writing to the logger port (a pty here).
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,30 @@ TEST_F(RawDisplay, PendingLineCarriesAcrossCallsAndSources) {
   f().ShowRawFeeds();
   EXPECT_EQ(memo(), Lines{"ABCD"});
   EXPECT_EQ(monitor::RawDisplay.LoggerFeed.count, 0);
+}
+
+// The producers' feeds, as HandleDataPacket, the receive step and the PC-Logger leave
+// them: shown at the end of the next tick, in that order, then emptied.
+TEST_F(RawDisplay, ATickShowsTheFeedsInOrderThenEmptiesThem) {
+  auto fill = [](monitor::DisplayFeed& feed, const std::string& bytes) {
+    std::copy(bytes.begin(), bytes.end(), feed.bytes.begin());
+    feed.count = static_cast<int32_t>(bytes.size());
+  };
+  fill(monitor::RawDisplay.ParsedFeed, "P1");
+  fill(monitor::RawDisplay.LoggerFeed, "L1\r");
+  fill(monitor::RawDisplay.PcLoggerFeed, std::string("C\0\0D\n", 5));
+  h.Run(5);
+  EXPECT_EQ(memo(), (Lines{"P1L1", "CD"}));
+  EXPECT_EQ(monitor::RawDisplay.ParsedFeed.count, 0);
+  EXPECT_EQ(monitor::RawDisplay.LoggerFeed.count, 0);
+  EXPECT_EQ(monitor::RawDisplay.PcLoggerFeed.count, 0);
+  // A count no producer leaves is held to the feed's bounds.
+  monitor::RawDisplay.LoggerFeed.bytes.fill('z');
+  monitor::RawDisplay.LoggerFeed.count = 1 << 30;
+  monitor::RawDisplay.ParsedFeed.count = -7;
+  h.Run(5);
+  EXPECT_EQ(memo().size(), 2u + 4097 / 101);
+  EXPECT_EQ(pending().size(), 4097u % 101);
 }
 
 TEST_F(RawDisplay, MemoKeepsTheNewest101Lines) {
