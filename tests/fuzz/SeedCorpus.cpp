@@ -1,7 +1,7 @@
 // Writes the seed corpus of one fuzz target into a folder: one valid packet of every
 // type, in the target's input format; for the sleep time, typed texts.
 //   kvhost-fuzz-seeds fuzz_receive_step|fuzz_status_display|fuzz_setup_record|fuzz_sleep_time|
-//   fuzz_show_logger_setup|fuzz_factory_records|fuzz_image_files <folder>
+//   fuzz_show_logger_setup|fuzz_factory_records|fuzz_image_files|fuzz_raw_text <folder>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -155,20 +155,49 @@ bool WriteFactorySeeds(const std::filesystem::path& folder, bool asFiles) {
   return true;
 }
 
+// Pieces for the raw display: text with every kind of line end, zero bytes, a line
+// longer than the memo's, terminal lines, a binary packet as the logger port gives it.
+bool WriteRawTextSeeds(const std::filesystem::path& folder) {
+  auto piece = [](uint8_t op, const Bytes& bytes) {
+    Bytes out{op, static_cast<uint8_t>((bytes.size() + 16) / 17)};
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    out.resize(2 + size_t{out[1]} * 17, ' ');
+    return out;
+  };
+  auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+  Bytes lines = piece(0, text("AB\r\nCD\n\nEF"));
+  Bytes zeros = piece(0, Bytes{'x', 0, 0, '\r', 0, '\n', 0, 'y'});
+  Bytes longLine = piece(1, Bytes(250, 'L'));
+  Bytes terminal = piece(2 | 0x80, text("abc"));
+  terminal.insert(terminal.end(), {2, 0});
+  Bytes latin = piece(2, text("caf\xc3\xa9 \xe2\x82\xac \xff"));
+  Bytes sources = piece(3 | (2 << 3), {});
+  Bytes packet = piece(1, Packets().front().packet);
+  return WriteFile(folder / "lines", lines) && WriteFile(folder / "zeros", zeros) &&
+         WriteFile(folder / "long-line", longLine) && WriteFile(folder / "terminal", terminal) &&
+         WriteFile(folder / "latin", latin) && WriteFile(folder / "sources", sources) &&
+         WriteFile(folder / "packet", packet);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(
-        stderr,
-        "usage: %s fuzz_receive_step|fuzz_status_display|fuzz_setup_record|"
-        "fuzz_sleep_time|fuzz_show_logger_setup|fuzz_factory_records|fuzz_image_files <folder>\n",
-        argv[0]);
+    std::fprintf(stderr,
+                 "usage: %s fuzz_receive_step|fuzz_status_display|fuzz_setup_record|"
+                 "fuzz_sleep_time|fuzz_show_logger_setup|fuzz_factory_records|"
+                 "fuzz_image_files|fuzz_raw_text <folder>\n",
+                 argv[0]);
     return 2;
   }
   const std::string target = argv[1];
   const std::filesystem::path folder = argv[2];
   std::filesystem::create_directories(folder);
+  if (target == "fuzz_raw_text") {
+    if (WriteRawTextSeeds(folder)) return 0;
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
   if (target == "fuzz_sleep_time") {
     if (WriteSleepTimeSeeds(folder)) return 0;
     std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
