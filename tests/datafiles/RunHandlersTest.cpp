@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -130,6 +131,35 @@ TEST_F(RunHandlers, AnEntryAfterTheListWasEmptiedWarnsOncePerPress) {
   EXPECT_EQ(RunDirectory.RunSelected[0], 0);
   EXPECT_EQ(Upload.UploadFileName, "run.003");
   EXPECT_EQ(Upload.UploadExpectedBytes, 30u);
+}
+
+TEST_F(RunHandlers, ClearMemoryAndTheUploadPageEmptyTheListNeverTheTables) {
+  struct Case {
+    const char* name;
+    std::function<void()> empty;
+  };
+  const Case cases[] = {
+      {"clear memory",
+       [this] {
+         h.dialogs.QueueAnswer(toolkit::Answer::Yes);
+         main().BTClearMemory->UserClick();
+       }},
+      {"page change", [this] { main().Tabs->UserChoosePage(3); }},
+  };
+  main().MenuAdvanced->UserClick();  // a mode that shows the pages
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    main().Tabs->UserChoosePage(0);
+    Standby();
+    main().BTGetDirectoryClick(nullptr);
+    Entry(6, 60);
+    c.empty();
+    EXPECT_EQ(main().LBProfiles->Count(), 0);
+    EXPECT_EQ(main().LBProfiles->Number(0), -1);
+    EXPECT_EQ(RunDirectory.RunDirectoryCount, 1);
+    EXPECT_EQ(RunDirectory.RunNumbers[0], 6);
+    EXPECT_EQ(RunDirectory.RunSizes[0], 60u);
+  }
 }
 
 TEST_F(RunHandlers, UploadStartsOnlyWithRunsThatHoldData) {
