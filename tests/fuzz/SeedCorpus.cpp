@@ -179,14 +179,49 @@ bool WriteRawTextSeeds(const std::filesystem::path& folder) {
          WriteFile(folder / "packet", packet);
 }
 
+// A directory entry after each op: stored, the list emptied, the button pressed.
+bool WriteRunDirectorySeeds(const std::filesystem::path& folder, const Bytes& entry) {
+  Bytes seed;
+  for (uint8_t op : {0, 0, 2, 0, 3, 0}) {
+    seed.push_back(op);
+    if (op < 2) seed.insert(seed.end(), entry.begin(), entry.end());
+  }
+  return WriteFile(folder / "entries", seed);
+}
+
+Bytes Block(uint16_t number, int16_t count) {
+  Bytes p = Framed(1036, 4, 8);
+  p[2] = static_cast<uint8_t>(number);
+  p[3] = static_cast<uint8_t>(number >> 8);
+  p[6] = static_cast<uint8_t>(count);
+  p[7] = static_cast<uint8_t>(static_cast<uint16_t>(count) >> 8);
+  sim::FramePacket(p, 4);
+  return p;
+}
+
+// A listed size of 2500, then blocks: two of data, a repeat, no data, a count too
+// large, a cancel, the end.
+bool WriteUploadBlockSeeds(const std::filesystem::path& folder) {
+  Bytes seed{0xC4, 0x09, 0, 0};
+  const struct {
+    uint8_t op;
+    uint16_t number;
+    int16_t count;
+  } steps[] = {{0, 1, 1026}, {0, 2, 1026}, {0, 2, 1026}, {2, 3, -1},
+               {0, 4, 1027}, {1, 5, 448},  {0, 6, 0}};
+  for (const auto& s : steps) {
+    seed.push_back(s.op);
+    const Bytes b = Block(s.number, s.count);
+    seed.insert(seed.end(), b.begin(), b.end());
+  }
+  return WriteFile(folder / "blocks", seed);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr,
-                 "usage: %s fuzz_receive_step|fuzz_status_display|fuzz_setup_record|"
-                 "fuzz_sleep_time|fuzz_show_logger_setup|fuzz_factory_records|"
-                 "fuzz_image_files|fuzz_raw_text <folder>\n",
+    std::fprintf(stderr, "usage: %s FUZZ_TARGET FOLDER (a fuzz target's name, as fuzz_raw_text)\n",
                  argv[0]);
     return 2;
   }
@@ -205,6 +240,14 @@ int main(int argc, char** argv) {
   }
   if (target == "fuzz_factory_records" || target == "fuzz_image_files") {
     if (WriteFactorySeeds(folder, target == "fuzz_image_files")) return 0;
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
+  if (target == "fuzz_run_directory" || target == "fuzz_upload_block") {
+    const bool ok = target == "fuzz_upload_block"
+                        ? WriteUploadBlockSeeds(folder)
+                        : WriteRunDirectorySeeds(folder, Framed(64, 5, 2));
+    if (ok) return 0;
     std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
     return 1;
   }
