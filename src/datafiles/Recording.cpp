@@ -43,7 +43,9 @@ bool FileSize(int fd, off_t* size) {
 
 bool OpenArchiveStream(const std::string& path, bool append, std::string* error) {
   CloseArchiveStream();
-  const int flags = O_WRONLY | O_CREAT | O_CLOEXEC | (append ? O_APPEND : O_TRUNC);
+  // Always appending: after a failed record is cut back, the next one goes at the
+  // new end, not at the offset the failed write left behind.
+  const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (append ? 0 : O_TRUNC);
   const int fd = ::open(path.c_str(), flags, 0666);
   if (fd < 0) {
     Recording.OpenError = Reason(errno);

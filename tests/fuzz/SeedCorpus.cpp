@@ -1,7 +1,6 @@
 // Writes the seed corpus of one fuzz target into a folder: one valid packet of every
 // type, in the target's input format; for the sleep time, typed texts.
-//   kvhost-fuzz-seeds fuzz_receive_step|fuzz_status_display|fuzz_setup_record|fuzz_sleep_time|
-//   fuzz_show_logger_setup|fuzz_factory_records|fuzz_image_files|fuzz_raw_text <folder>
+//   kvhost-fuzz-seeds FUZZ_TARGET FOLDER, FUZZ_TARGET one of the fuzz_* programs.
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -257,6 +256,36 @@ int main(int argc, char** argv) {
         WriteFile(folder / "setup-polled", sim::EncodeSetup(PolledSetup())) &&
         WriteFile(folder / "setup-store-empty", Bytes(192, 0)))
       return 0;
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
+  // Records of the stream: in sequence and not, keep-alives, units out of range,
+  // counts that do not fit, under each recording type.
+  if (target == "fuzz_handle_data_packet") {
+    int k = 0;
+    bool ok = true;
+    struct Rec {
+      uint8_t unit, sequence;
+      uint16_t n;
+      int16_t count1, count2;
+    };
+    for (const Rec r : {Rec{1, 0, 40, 20, 20}, Rec{1, 7, 40, 40, 0}, Rec{2, 255, 12, 6, 6},
+                        Rec{0, 0, 8, 8, 0}, Rec{6, 3, 0, 0, 0}, Rec{5, 1, 10, 10, 0},
+                        Rec{9, 1, 10, 10, 0}, Rec{3, 1, 30, -5, 50}, Rec{4, 2, 4096, 4096, 0}}) {
+      Bytes packet = testsupport::DataPacket(r.n, 0x30);
+      packet[4] = r.unit;
+      packet[5] = r.sequence;
+      packet[12] = static_cast<uint8_t>(static_cast<uint16_t>(r.count1) >> 8);
+      packet[13] = static_cast<uint8_t>(r.count1);
+      packet[14] = static_cast<uint8_t>(static_cast<uint16_t>(r.count2) >> 8);
+      packet[15] = static_cast<uint8_t>(r.count2);
+      for (uint8_t type : {0, 2, 3, 4, 5}) {
+        Bytes seed{type, static_cast<uint8_t>(k % 2 | 2 | (2 << 4)), r.unit, 0x21};
+        seed.insert(seed.end(), packet.begin() + 2, packet.end() - 2);
+        ok = ok && WriteFile(folder / ("record-" + std::to_string(k++)), seed);
+      }
+    }
+    if (ok) return 0;
     std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
     return 1;
   }

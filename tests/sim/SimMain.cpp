@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <charconv>
 #include <csignal>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
@@ -44,6 +45,9 @@ const char kUsage[] =
     "  --data-bytes N           data bytes in each data packet (default 40, at most 4096)\n"
     "  --units LIST             stream records of these sender units, e.g. 1,2,3,4\n"
     "                           (default: the logger ID)\n"
+    "  --data-delay-ms N        start the data stream N ms after the program (default 0)\n"
+    "  --data-seconds N         stop the data stream after N seconds (default: never)\n"
+    "  --first-unit N           one record of unit N before the stream's first\n"
     "  --state N                logger state code (default 9, Standby)\n"
     "  --run N                  run number (default -1, no run)\n"
     "  --logger-id N            logger ID (default 1)\n"
@@ -119,6 +123,9 @@ struct Args {
   std::vector<std::pair<int, uint32_t>> listedSizes;
   sim::RunFaults runFaults;
   bool unaskedEntries = false;
+  int dataDelayMs = 0;
+  int dataSeconds = 0;
+  int firstUnit = -1;
 };
 
 // Made-up run contents that differ from block to block.
@@ -196,6 +203,12 @@ bool ParseArgs(int argc, char** argv, Args* a) {
     } else if (opt == "--units") {
       std::string_view v;
       ok = value(&v) && ParseUnits(v, &a->options.dataUnits);
+    } else if (opt == "--data-delay-ms") {
+      ok = number(&a->dataDelayMs) && a->dataDelayMs >= 0;
+    } else if (opt == "--data-seconds") {
+      ok = number(&a->dataSeconds) && a->dataSeconds > 0;
+    } else if (opt == "--first-unit") {
+      ok = number(&a->firstUnit) && a->firstUnit >= 0 && a->firstUnit <= 255;
     } else if (opt == "--state") {
       ok = number(&a->state) && a->state >= -32768 && a->state <= 32767;
     } else if (opt == "--run") {
@@ -300,7 +313,40 @@ int main(int argc, char** argv) {
   ::sigaction(SIGTERM, &sa, nullptr);
 
   try {
-    sim::SimLogger logger(platform::GetClock(), args.options);
+    // A delayed stream starts from a service step; the stream's options stay the same.
+    const bool delayed = args.dataDelayMs > 0 || args.firstUnit >= 0 || args.dataSeconds > 0;
+    sim::SimOptions options = args.options;
+    if (delayed) options.dataIntervalMs = 0;
+    sim::SimLogger logger(platform::GetClock(), options);
+    if (delayed) {
+      const int64_t startMs = platform::UtcMilliseconds() + args.dataDelayMs;
+      const int64_t endMs =
+          args.dataSeconds > 0 ? startMs + int64_t{args.dataSeconds} * 1000 : INT64_MAX;
+      logger.AddServiceStep(
+          [&logger, &args, startMs, endMs, started = false, stopped = false]() mutable {
+            const int64_t now = platform::UtcMilliseconds();
+            if (!started && now >= startMs) {
+              started = true;
+              if (args.firstUnit >= 0) {
+                sim::DataRecord r;
+                r.unit = static_cast<uint8_t>(args.firstUnit);
+                r.data.assign(10, 'x');
+                r.n = 10;
+                r.counts[0] = 10;
+                logger.SendPacket(sim::EncodeDataPacket(r));
+              }
+              sim::DataStream stream;
+              stream.units = args.options.dataUnits;
+              stream.intervalMs = args.options.dataIntervalMs;
+              stream.dataBytes = args.options.dataBytes;
+              logger.StartData(stream);
+            }
+            if (started && !stopped && now >= endMs) {
+              stopped = true;
+              logger.StopData();
+            }
+          });
+    }
     logger.Update([&](sim::LoggerModel& m) {
       m.driftSeconds = args.drift;
       m.status.state = static_cast<int16_t>(args.state);
@@ -329,10 +375,13 @@ int main(int argc, char** argv) {
                 logger.SlavePath().c_str(), logger.Baud());
     std::fflush(stdout);
 
+    size_t dataRecords = 0;  // of the stream, counted as the log is cleared
     while (!gStop) {
       logger.Service();
       // A long-running program keeps no history of what the host sent.
       logger.ClearReceived();
+      dataRecords += logger.DataLog().size();
+      logger.ClearDataLog();
       logger.ClearCommands();
       struct pollfd p {
         logger.PollFd(), POLLIN, 0
@@ -341,10 +390,11 @@ int main(int argc, char** argv) {
     }
     // What went out, for a benchmark to compare with what the host counted.
     const sim::SimStats stats = logger.Stats();
-    std::printf("stopped packets_sent=%llu packets_dropped=%llu bytes_written=%llu\n",
-                static_cast<unsigned long long>(stats.packetsSent),
-                static_cast<unsigned long long>(stats.packetsDropped),
-                static_cast<unsigned long long>(stats.bytesWritten));
+    std::printf(
+        "stopped packets_sent=%llu packets_dropped=%llu bytes_written=%llu data_records=%zu\n",
+        static_cast<unsigned long long>(stats.packetsSent),
+        static_cast<unsigned long long>(stats.packetsDropped),
+        static_cast<unsigned long long>(stats.bytesWritten), dataRecords + logger.DataLog().size());
   } catch (const std::exception& e) {
     std::fprintf(stderr, "kvlogger-sim: %s\n", e.what());
     return 1;
