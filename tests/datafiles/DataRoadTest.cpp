@@ -3,6 +3,7 @@
 // Data page and records them through the Recording page's buttons.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -149,6 +150,27 @@ TEST_F(DataRoad, AContinuousRecordingHoldsExactlyTheRecordsSent) {
     EXPECT_EQ(main().LBUnit[unit]->Caption(), UnitLine(unit, sent, gaps, c.lastGap));
     EXPECT_EQ(stats().SFLB[6]->Caption(), "Mod Errors:  " + std::to_string(modErrors));
   }
+}
+
+// The parsed display shows the chosen channel of the chosen unit's records, and nothing
+// of the other units'.
+TEST_F(DataRoad, TheParsedDisplayShowsTheChosenUnitsChannel) {
+  main().RawSourceCB->UserChoose(0);  // 'Parsed Data'
+  main().RawPortCB->UserChoose(1);    // 'Display Port 2'
+  ASSERT_EQ(main().RawMuxIDUD->Position(), 2);
+  main().BTDisplayRaw->UserClick();
+  sim::DataStream s = Units({2, 3}, 20);
+  s.layout = {0, 20, 0, 0, 0, 0, 0, 0, 0};  // the whole line on channel 2, CR LF last
+  Stream(s, {}, 1000);
+  std::string shown;
+  for (const std::string& line : main().Memo1->Lines()) shown += line;
+  ASSERT_GT(Sent(2), 5u);
+  for (unsigned k = 1; k + 1 < Sent(2); ++k) {
+    char text[16];
+    std::snprintf(text, sizeof text, "$SIM,%03u,2", k);
+    EXPECT_NE(shown.find(text), std::string::npos) << text << " in \"" << shown << "\"";
+  }
+  EXPECT_EQ(shown.find(",3"), std::string::npos);
 }
 
 class TimedDataRoad : public DataRoad {
