@@ -1,7 +1,10 @@
 // Writes the seed corpus of one fuzz target into a folder: one valid packet of every
 // type, in the target's input format; for the sleep time, typed texts.
 //   kvhost-fuzz-seeds fuzz_receive_step|fuzz_status_display|fuzz_setup_record|fuzz_sleep_time|
-//   fuzz_show_logger_setup|fuzz_factory_records|fuzz_image_files|fuzz_raw_text <folder>
+//   fuzz_show_logger_setup|fuzz_factory_records|fuzz_image_files|fuzz_raw_text|fuzz_replay
+//   <folder>
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -179,6 +182,32 @@ bool WriteRawTextSeeds(const std::filesystem::path& folder) {
          WriteFile(folder / "packet", packet);
 }
 
+// Archives for the replay: the data packets' records as the PC's archive holds them
+// (header little-endian), behind the byte that picks the kind of replay and its speed.
+bool WriteReplaySeeds(const std::filesystem::path& folder) {
+  Bytes archive;
+  for (const Seed& s : Packets()) {
+    if (s.type != 8) continue;
+    Bytes record(s.packet.begin() + 2, s.packet.end() - 2);
+    auto swap = [&record](size_t at, size_t width) {
+      std::reverse(record.begin() + static_cast<std::ptrdiff_t>(at),
+                   record.begin() + static_cast<std::ptrdiff_t>(at + width));
+    };
+    swap(4, 2);
+    swap(6, 4);
+    for (size_t c = 0; c < 9; ++c) swap(10 + 2 * c, 2);
+    archive.insert(archive.end(), record.begin(), record.end());
+  }
+  auto seed = [&archive](uint8_t mode, size_t cut) {
+    Bytes out{mode};
+    out.insert(out.end(), archive.begin(), archive.end() - static_cast<std::ptrdiff_t>(cut));
+    return out;
+  };
+  return !archive.empty() && WriteFile(folder / "once-speed-10", seed(10, 0)) &&
+         WriteFile(folder / "loop-speed-6", seed(0x80 | 6, 0)) &&
+         WriteFile(folder / "cut-speed-10", seed(10, 3));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -186,7 +215,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: %s fuzz_receive_step|fuzz_status_display|fuzz_setup_record|"
                  "fuzz_sleep_time|fuzz_show_logger_setup|fuzz_factory_records|"
-                 "fuzz_image_files|fuzz_raw_text <folder>\n",
+                 "fuzz_image_files|fuzz_raw_text|fuzz_replay <folder>\n",
                  argv[0]);
     return 2;
   }
@@ -195,6 +224,11 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   if (target == "fuzz_raw_text") {
     if (WriteRawTextSeeds(folder)) return 0;
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
+  if (target == "fuzz_replay") {
+    if (WriteReplaySeeds(folder)) return 0;
     std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
     return 1;
   }
