@@ -8,8 +8,10 @@
 #include "app/MainLoop.h"
 #include "config/FactorySettings.h"
 #include "config/SetupPages.h"
+#include "datafiles/Annotation.h"
 #include "datafiles/PcPortTable.h"
 #include "datafiles/Recording.h"
+#include "datafiles/Replay.h"
 #include "datafiles/RunDirectory.h"
 #include "datafiles/Upload.h"
 #include "forms/Forms.h"
@@ -60,6 +62,8 @@ void ResetModuleState() {
   datafiles::ResetPcPortTables();
   // However the program ends, the archive is closed here.
   datafiles::ResetRecording();
+  datafiles::ResetReplay();
+  datafiles::ResetAnnotations();
   monitor::ResetDataPackets();
   datafiles::ResetRunDirectory();
   datafiles::ResetUpload();
@@ -111,6 +115,7 @@ void ConnectPacketConsumers() {
                               kvlink::Receive.ReceivedDataPacket.data() + 2);
   });
   kvlink::SetReceivedBytesTap(monitor::OfferLoggerBytes);
+  kvlink::SetReplaySource(datafiles::ReadReplayPacket);
   kvlink::SetPacketConsumer(kvlink::kUploadBlock,
                             [](const uint8_t*, int, int) { forms::Form1->HandleUploadBlock(); });
   kvlink::SetPacketConsumer(kvlink::kDirectoryEntry,

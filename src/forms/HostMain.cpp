@@ -34,6 +34,7 @@ TForm1::TForm1() : Form("TForm1") {
   SaveGenericDlg = Add<FileDialog>(nullptr, "SaveGenericDlg");
   SaveGenericDlg->SetSave(true);  // replaces a file without asking
   OpenGenericDlg = Add<FileDialog>(nullptr, "OpenGenericDlg");
+  OpenReplayDialog = Add<FileDialog>(nullptr, "OpenReplayDialog");
   WireEvents();
 }
 
@@ -82,6 +83,8 @@ void TForm1::WireEvents() {
   BTRecord1Hour->OnClick = bind(&TForm1::BTRecord1HourClick);
   BTRecord1Day->OnClick = bind(&TForm1::BTRecord1DayClick);
   BTStopRecord->OnClick = bind(&TForm1::BTStopRecordClick);
+  ReplayArchiveBT->OnClick = bind(&TForm1::ReplayArchiveBTClick);
+  ReplayContinuousBT->OnClick = bind(&TForm1::ReplayContinuousBTClick);
 
   // Every edit of the setup pages. A person's click on an up-down rewrites its edit,
   // whose OnChange runs before the up-down's OnClick.

@@ -245,6 +245,13 @@ class TForm1 : public toolkit::Form,
   void ShowRecordingStatus();
   void ShowArchiveFileSize();
 
+  // datafiles/Replay.cpp: the replay of archive files.
+  void ReplayArchiveBTClick(Control* sender);
+  void ReplayContinuousBTClick(Control* sender);
+  void StartReplay(int32_t type, const char* title);
+  // No filter; the file must exist.
+  toolkit::FileDialog* OpenReplayDialog = nullptr;
+
   // datafiles/RunDirectory.cpp: the logger's run directory.
   void BTGetDirectoryClick(Control* sender);
   void ClearRunDirectory();

@@ -1,6 +1,8 @@
 // Writes the seed corpus of one fuzz target into a folder: one valid packet of every
 // type, in the target's input format; for the sleep time, typed texts.
 //   kvhost-fuzz-seeds FUZZ_TARGET FOLDER, FUZZ_TARGET one of the fuzz_* programs.
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -216,6 +218,32 @@ bool WriteUploadBlockSeeds(const std::filesystem::path& folder) {
   return WriteFile(folder / "blocks", seed);
 }
 
+// Archives for the replay: the data packets' records as the PC's archive holds them
+// (header little-endian), behind the byte that picks the kind of replay and its speed.
+bool WriteReplaySeeds(const std::filesystem::path& folder) {
+  Bytes archive;
+  for (const Seed& s : Packets()) {
+    if (s.type != 8) continue;
+    Bytes record(s.packet.begin() + 2, s.packet.end() - 2);
+    auto swap = [&record](size_t at, size_t width) {
+      std::reverse(record.begin() + static_cast<std::ptrdiff_t>(at),
+                   record.begin() + static_cast<std::ptrdiff_t>(at + width));
+    };
+    swap(4, 2);
+    swap(6, 4);
+    for (size_t c = 0; c < 9; ++c) swap(10 + 2 * c, 2);
+    archive.insert(archive.end(), record.begin(), record.end());
+  }
+  auto seed = [&archive](uint8_t mode, size_t cut) {
+    Bytes out{mode};
+    out.insert(out.end(), archive.begin(), archive.end() - static_cast<std::ptrdiff_t>(cut));
+    return out;
+  };
+  return !archive.empty() && WriteFile(folder / "once-speed-10", seed(10, 0)) &&
+         WriteFile(folder / "loop-speed-6", seed(0x80 | 6, 0)) &&
+         WriteFile(folder / "cut-speed-10", seed(10, 3));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -229,6 +257,11 @@ int main(int argc, char** argv) {
   std::filesystem::create_directories(folder);
   if (target == "fuzz_raw_text") {
     if (WriteRawTextSeeds(folder)) return 0;
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
+  if (target == "fuzz_replay") {
+    if (WriteReplaySeeds(folder)) return 0;
     std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
     return 1;
   }

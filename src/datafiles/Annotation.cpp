@@ -1,0 +1,106 @@
+#include "datafiles/Annotation.h"
+
+#include <ctime>
+
+#include "forms/Forms.h"
+#include "link/Warning.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
+
+namespace datafiles {
+
+AnnotationSlotState AnnotationSlot;
+AnnotationState Annotations;
+
+std::string CutAnnotationText(const std::string& text) {
+  if (text.size() <= kAnnotationTextLimit) return text;
+  size_t end = kAnnotationTextLimit;
+  // Back over continuation bytes, so that the cut falls before a character's lead byte.
+  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+  return text.substr(0, end);
+}
+
+std::string AnnotationTimeStamp() {
+  // MERGE: the PC clock's FormatPcTimeStamp of the PC-built records gives this stamp.
+  const int64_t ms = platform::UtcMilliseconds();
+  const int64_t seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
+  const int hundredths = static_cast<int>((ms - seconds * 1000) / 10);
+  std::tm t{};
+  platform::LocalTime(seconds, &t);
+  return platform::Format("%02d/%02d/%02d%c%02d:%02d:%02d.%03d", t.tm_mon + 1, t.tm_mday,
+                          t.tm_year % 100, '\t', t.tm_hour, t.tm_min, t.tm_sec, hundredths * 10);
+}
+
+void QueueAnnotation(forms::TAnnotationForm& form, const std::string& text) {
+  if (AnnotationSlot.AnnotationPending == 1) {
+    // Emptied before the box opens: the timer steps that run meanwhile take nothing.
+    AnnotationSlot.AnnotationPending = 0;
+    const std::string lost = AnnotationSlot.PendingAnnotation;
+    AnnotationSlot.PendingAnnotation.clear();
+    kvlink::ShowWarning("Error - Unable to insert this record into the Archive File", lost);
+  }
+  const std::string stamp = AnnotationTimeStamp();
+  form.AnnotateDANDT->SetCaption(stamp);
+  AnnotationSlot.PendingAnnotation = stamp + " " + CutAnnotationText(text);
+  AnnotationSlot.AnnotationPending = 1;
+}
+
+bool TakePendingAnnotation(std::string* text) {
+  if (AnnotationSlot.AnnotationPending != 1) return false;
+  AnnotationSlot.AnnotationPending = 0;
+  *text = std::move(AnnotationSlot.PendingAnnotation);
+  AnnotationSlot.PendingAnnotation.clear();
+  return true;
+}
+
+void ResetAnnotations() {
+  AnnotationSlot = {};
+  Annotations = {};
+}
+
+}  // namespace datafiles
+
+namespace forms {
+
+using datafiles::Annotations;
+
+void TAnnotationForm::BTStartClick(toolkit::Control*) {
+  const int32_t n = UDNext->Position();
+  Annotations.WaterSampleNumber = static_cast<int16_t>(n);
+  const std::string text = platform::Format("Start Sample %1d", static_cast<int>(n));
+  LBAnnotation->SetCaption(text);
+  datafiles::QueueAnnotation(*this, text);
+  UDNext->SetPosition(n + 1);
+  LBNext->SetCaption(platform::Format("Next Water Sample:  %1d", static_cast<int>(n + 1)));
+}
+
+void TAnnotationForm::BTEndClick(toolkit::Control*) {
+  const std::string text =
+      platform::Format("End Sample %1d", static_cast<int>(Annotations.WaterSampleNumber));
+  LBAnnotation->SetCaption(text);
+  datafiles::QueueAnnotation(*this, text);
+}
+
+void TAnnotationForm::BTSendClick(toolkit::Control*) {
+  const std::string text = EDITAnnotation->Text();
+  LBAnnotation->SetCaption(text);
+  EDITAnnotation->SetText("");
+  datafiles::QueueAnnotation(*this, text);
+}
+
+void TAnnotationForm::BTResetClick(toolkit::Control*) {
+  UDNext->SetPosition(1);
+  LBNext->SetCaption("Next Water Sample:  1");
+  Annotations.WaterSampleNumber = 1;
+}
+
+void TAnnotationForm::BTCloseClick(toolkit::Control*) {
+  Hide();
+}
+
+void TAnnotationForm::UDNextClick(toolkit::Control*, toolkit::UDButton) {
+  LBNext->SetCaption(
+      platform::Format("Next Water Sample: %1d", static_cast<int>(UDNext->Position())));
+}
+
+}  // namespace forms

@@ -1,0 +1,50 @@
+// Annotations of the archive: water-sample marks and free text, stamped with the PC
+// clock, waiting in one slot for the next record the PC builds, which carries the
+// waiting text as its channel-9 line.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace forms {
+class TAnnotationForm;
+}
+
+namespace datafiles {
+
+// The longest annotation text, in bytes; longer text is cut, never inside a UTF-8
+// character.
+inline constexpr size_t kAnnotationTextLimit = 199;
+
+struct AnnotationSlotState {
+  int32_t AnnotationPending = 0;
+  // The stamp of the moment it was queued, one blank, the text.
+  std::string PendingAnnotation;
+};
+extern AnnotationSlotState AnnotationSlot;
+
+struct AnnotationState {
+  // The water sample last started.
+  int16_t WaterSampleNumber = 1;
+};
+extern AnnotationState Annotations;
+
+// `text` cut to kAnnotationTextLimit bytes at a character boundary.
+std::string CutAnnotationText(const std::string& text);
+
+// The PC time stamp of now: "MM/DD/YY", a TAB, "HH:MM:SS.mmm" of local time, the
+// milliseconds in tens.
+std::string AnnotationTimeStamp();
+
+// Stamps `text` and puts it in the slot; a waiting annotation is lost, with a warning.
+void QueueAnnotation(forms::TAnnotationForm& form, const std::string& text);
+
+// What the next PC-built record carries as its channel-9 text: the waiting annotation,
+// the slot emptied; nothing when none waits.
+// MERGE: the PC-built record's channel-9 step takes the annotation here, in place of the
+// PC time stamp, followed by CR LF.
+bool TakePendingAnnotation(std::string* text);
+
+void ResetAnnotations();
+
+}  // namespace datafiles

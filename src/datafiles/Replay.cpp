@@ -1,0 +1,129 @@
+#include "datafiles/Replay.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <span>
+
+#include "datafiles/Recording.h"
+#include "forms/Forms.h"
+#include "link/ByteOrder.h"
+#include "link/Packets.h"
+#include "monitor/ArchiveRecord.h"
+#include "platform/Format.h"
+
+namespace datafiles {
+
+ReplayState Replay;
+
+namespace {
+
+// The packet's two type bytes, then the record, then its checksum.
+constexpr int kPacketHead = 2;
+constexpr int kPacketOverhead = kPacketHead + static_cast<int>(monitor::kArchiveOverhead) + 2;
+
+// Reads `count` bytes at the read position; true only when all of them came.
+bool ReadAt(uint8_t* into, size_t count) {
+  size_t done = 0;
+  while (done < count) {
+    const ssize_t n = ::pread(Recording.RecordingFile, into + done, count - done,
+                              static_cast<off_t>(Replay.ReadPosition + static_cast<int64_t>(done)));
+    if (n > 0) {
+      done += static_cast<size_t>(n);
+      continue;
+    }
+    if (n < 0 && errno == EINTR) continue;
+    break;
+  }
+  Replay.ReadPosition += static_cast<int64_t>(done);
+  return done == count;
+}
+
+int StopReplay() {
+  Recording.StopRecordingRequest = 1;
+  return 0;
+}
+
+}  // namespace
+
+int32_t ReplayTicksPerRecord(int32_t speed) {
+  return 19 / std::clamp(speed, 1, 10);
+}
+
+int ReadReplayPacket(uint8_t* buffer, int room) {
+  if (--Replay.ReplayPacingCounter > 0) return 0;
+  const int32_t speed = forms::Form1 ? forms::Form1->ReplaySpeedUD->Position() : 6;
+  Replay.ReplayPacingCounter = ReplayTicksPerRecord(speed);
+
+  Recording.RecordedBytes = Replay.ReadPosition;
+  if (Replay.ReadPosition >= Replay.ReplayFileSize) {
+    if (Recording.CurrentRecordingType != kRecordingReplayLoop) return StopReplay();
+    Replay.ReadPosition = 0;
+    Recording.RecordedBytes = 0;
+  }
+  if (Recording.RecordingFile < 0 || room < kPacketOverhead) return StopReplay();
+
+  buffer[0] = 8;
+  buffer[1] = 8;
+  uint8_t* record = buffer + kPacketHead;
+  if (!ReadAt(record, monitor::kArchiveHeaderLength)) return StopReplay();
+  const int n = kvlink::GetI16LE(record + monitor::archive_offset::kDataLength);
+  // A length the link would refuse cannot be rebuilt: handled as a record cut short.
+  if (n < 0 || n > static_cast<int>(monitor::kMaxArchiveData) || n + kPacketOverhead > room)
+    return StopReplay();
+  monitor::SwapArchiveHeader(std::span<uint8_t>(record, monitor::kArchiveHeaderLength));
+  if (!ReadAt(record + monitor::kArchiveHeaderLength,
+              static_cast<size_t>(n) + monitor::kArchiveTrailerLength))
+    return StopReplay();
+  const int sumAt = n + kPacketOverhead - 2;
+  kvlink::PutU16LE(buffer + sumAt, kvlink::Checksum16(buffer, static_cast<size_t>(sumAt)));
+  return n + kPacketOverhead;
+}
+
+void ResetReplay() {
+  Replay = {};
+}
+
+}  // namespace datafiles
+
+namespace forms {
+
+using datafiles::Recording;
+using datafiles::Replay;
+
+void TForm1::StartReplay(int32_t type, const char* title) {
+  OpenReplayDialog->Title = title;
+  if (!OpenReplayDialog->Execute()) return;
+  const std::string name = OpenReplayDialog->FileName;
+  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
+  // A file that cannot be opened starts nothing, and says nothing.
+  if (fd < 0) return;
+  struct stat st;
+  if (::fstat(fd, &st) != 0) {
+    ::close(fd);
+    return;
+  }
+  datafiles::CloseArchiveStream();
+  Recording.ArchiveBaseName = name;
+  Recording.RecordingFile = fd;
+  Recording.StopRecordingRequest = 0;
+  Recording.CurrentRecordingType = type;
+  LBArchiveFileName->SetCaption(platform::Format("Archive File:  %s", name.c_str()));
+  Replay.ReplayFileSize = st.st_size;
+  Replay.ReadPosition = 0;
+  Recording.RecordedBytes = 0;
+  EnableRecordButtons(false);
+}
+
+void TForm1::ReplayArchiveBTClick(Control*) {
+  StartReplay(datafiles::kRecordingReplay, "Open Archive For Replay");
+}
+
+void TForm1::ReplayContinuousBTClick(Control*) {
+  StartReplay(datafiles::kRecordingReplayLoop, "Open Archive For Continuous Replay");
+}
+
+}  // namespace forms

@@ -1,0 +1,30 @@
+// Replay of an archive file: its records rebuilt, one at a time and paced by the
+// replay speed, into the data packets the logger would have sent, and handed to the
+// receive step in place of the logger port.
+#pragma once
+
+#include <cstdint>
+
+namespace datafiles {
+
+struct ReplayState {
+  // 64-bit: an archive of 2 GiB or more replays to its end.
+  int64_t ReplayFileSize = 0;
+  int64_t ReadPosition = 0;
+  // Ticks left before the next record; never reset by a new replay.
+  int32_t ReplayPacingCounter = 0;
+};
+extern ReplayState Replay;
+
+// Ticks of Timer10ms per record at a speed; a speed outside 1..10 is brought into it.
+int32_t ReplayTicksPerRecord(int32_t speed);
+
+// The receive step's replay source: rebuilds the next record of the replayed file as
+// a whole data packet at `buffer` (which holds `room` bytes) and returns its length,
+// or 0 when this tick gives none. At the end of the file, or at a record that is cut
+// short or cannot be rebuilt, it asks for the replay to stop.
+int ReadReplayPacket(uint8_t* buffer, int room);
+
+void ResetReplay();
+
+}  // namespace datafiles

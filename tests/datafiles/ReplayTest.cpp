@@ -1,0 +1,251 @@
+// Replay of recorded archives through the windows: the records come back through the
+// display path as the logger sent them, paced by the speed, once or in a loop, and a
+// damaged file ends the replay without harm.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "datafiles/Recording.h"
+#include "datafiles/Replay.h"
+#include "monitor/ArchiveRecord.h"
+#include "monitor/DataPackets.h"
+#include "monitor/RawDisplay.h"
+#include "support/AppHarness.h"
+
+namespace {
+
+using testsupport::AppHarness;
+using Bytes = std::vector<uint8_t>;
+using datafiles::Recording;
+
+// One record as the PC's archive holds it: header little-endian, `text` as channel 1.
+Bytes ArchiveRecord(uint8_t unit, uint8_t sequence, const std::string& text) {
+  Bytes r(monitor::kArchiveOverhead + text.size());
+  monitor::ArchiveHeader h;
+  h.senderUnit = unit;
+  h.sequence = sequence;
+  h.n = static_cast<uint16_t>(text.size());
+  h.timeStamp = 1000 + sequence;
+  h.counts[0] = static_cast<int16_t>(text.size());
+  monitor::WriteArchiveHeader(r, h, monitor::ByteOrder::Little);
+  std::copy(text.begin(), text.end(), r.begin() + monitor::kArchiveHeaderLength);
+  std::copy_n("####", 4, r.end() - 4);
+  return r;
+}
+
+Bytes Concat(const std::vector<Bytes>& parts) {
+  Bytes all;
+  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
+  return all;
+}
+
+// Unit 1's records 0..count-1, each a line "line k".
+Bytes Archive(int count) {
+  std::vector<Bytes> records;
+  for (int k = 0; k < count; ++k)
+    records.push_back(
+        ArchiveRecord(1, static_cast<uint8_t>(k), "line " + std::to_string(k) + "\r\n"));
+  return Concat(records);
+}
+
+class Replay : public ::testing::Test {
+ protected:
+  Replay() : h("UTC") {
+    // The parsed display shows unit 1's channel 1.
+    monitor::RawDisplay.RawDisplayOn = 1;
+    monitor::RawDisplay.RawDisplaySource = monitor::kSourceParsed;
+    monitor::RawDisplay.RawDisplayUnit = 1;
+    monitor::RawDisplay.RawDisplayChannel = 0;
+  }
+  forms::TForm1& f() { return h.main(); }
+
+  std::string Write(const Bytes& bytes, const std::string& name = "arc.dat") {
+    const std::string path = h.folder + "/" + name;
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
+    return path;
+  }
+  void Start(const std::string& path, bool loop) {
+    h.dialogs.QueueFile(path);
+    (loop ? f().ReplayContinuousBT : f().ReplayArchiveBT)->UserClick();
+  }
+  // Timer10ms's step, `ticks` times, as the event loop would run it.
+  void Ticks(int ticks) {
+    for (int k = 0; k < ticks; ++k) f().Timer10msTimer(nullptr);
+  }
+  uint32_t Unit1() const { return monitor::DataPackets.UnitPackets[1]; }
+  const std::vector<std::string>& memo() { return f().Memo1->Lines(); }
+
+  AppHarness h;
+};
+
+TEST_F(Replay, OnceShowsEveryRecordThenStopsAtTheEnd) {
+  const Bytes file = Archive(3);
+  const std::string path = Write(file);
+  f().ReplaySpeedUD->SetPosition(10);
+  Start(path, false);
+  ASSERT_EQ(h.dialogs.fileRequests.size(), 1u);
+  EXPECT_EQ(h.dialogs.fileRequests[0].title, "Open Archive For Replay");
+  EXPECT_EQ(h.dialogs.fileRequests[0].filter, "");
+  EXPECT_EQ(Recording.CurrentRecordingType, datafiles::kRecordingReplay);
+  EXPECT_EQ(f().LBArchiveFileName->Caption(), "Archive File:  " + path);
+  for (toolkit::Button* b : {f().BTRecordArchive, f().ReplayArchiveBT, f().ReplayContinuousBT})
+    EXPECT_FALSE(b->Enabled());
+
+  Ticks(2);
+  // The size label's figure is the read position before the record last read.
+  EXPECT_EQ(Recording.RecordedBytes,
+            static_cast<int64_t>(ArchiveRecord(1, 0, "line 0\r\n").size()));
+  Ticks(3);
+  EXPECT_EQ(Unit1(), 3u);
+  EXPECT_EQ(monitor::DataPackets.UnitGaps[1], 0u);
+  EXPECT_EQ(memo(), (std::vector<std::string>{"line 0", "line 1", "line 2"}));
+  EXPECT_EQ(Recording.CurrentRecordingType, datafiles::kRecordingOff);
+  EXPECT_LT(Recording.RecordingFile, 0);
+  EXPECT_TRUE(f().ReplayArchiveBT->Enabled());
+  // A replay writes nothing, to the replayed file least of all.
+  std::ifstream in(path, std::ios::binary);
+  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), file);
+}
+
+TEST_F(Replay, ContinuousWrapsUntilStop) {
+  f().ReplaySpeedUD->SetPosition(10);
+  Start(Write(Archive(3)), true);
+  EXPECT_EQ(h.dialogs.fileRequests.at(0).title, "Open Archive For Continuous Replay");
+  // Three passes: the end of each is one tick that wraps and reads record 0 again.
+  Ticks(9);
+  EXPECT_EQ(Recording.CurrentRecordingType, datafiles::kRecordingReplayLoop);
+  EXPECT_EQ(Unit1(), 9u);
+  // Record 0 after record 2 breaks unit 1's sequence at each wrap.
+  EXPECT_EQ(monitor::DataPackets.UnitGaps[1], 2u);
+  EXPECT_EQ(memo().back(), "line 2");
+
+  f().BTStopRecord->UserClick();
+  EXPECT_EQ(Recording.CurrentRecordingType, datafiles::kRecordingOff);
+  EXPECT_LT(Recording.RecordingFile, 0);
+  EXPECT_TRUE(f().ReplayContinuousBT->Enabled());
+  Ticks(10);
+  EXPECT_EQ(Unit1(), 9u);
+}
+
+TEST(ReplayPacing, SpeedSetsTicksPerRecord) {
+  struct Case {
+    int32_t speed;
+    int32_t ticks;
+  };
+  // Out of 1..10 the position is brought into it before it divides.
+  const std::vector<Case> cases = {{1, 19}, {2, 9},   {3, 6},  {4, 4},    {5, 3},
+                                   {6, 3},  {7, 2},   {8, 2},  {9, 2},    {10, 1},
+                                   {0, 19}, {-4, 19}, {11, 1}, {32767, 1}};
+  for (const Case& c : cases)
+    EXPECT_EQ(datafiles::ReplayTicksPerRecord(c.speed), c.ticks) << c.speed;
+}
+
+TEST(ReplayPacing, FirstRecordOnFirstTickThenOneRecordPerSpeedInterval) {
+  struct Case {
+    int32_t speed;
+    int ticks;
+    uint32_t records;
+  };
+  // Records on ticks 1, 1 + k, 1 + 2k, ... for k ticks per record.
+  const std::vector<Case> cases = {{6, 1, 1},  {6, 3, 1},  {6, 4, 2},    {6, 57, 19},
+                                   {1, 19, 1}, {1, 20, 2}, {10, 40, 40}, {0, 20, 2}};
+  for (const Case& c : cases) {
+    AppHarness fresh("UTC");
+    fresh.main().ReplaySpeedUD->SetPosition(c.speed);
+    const std::string path = fresh.folder + "/long.dat";
+    const Bytes file = Archive(60);
+    std::ofstream(path, std::ios::binary)
+        .write(reinterpret_cast<const char*>(file.data()),
+               static_cast<std::streamsize>(file.size()));
+    fresh.dialogs.QueueFile(path);
+    fresh.main().ReplayArchiveBT->UserClick();
+    for (int k = 0; k < c.ticks; ++k) fresh.main().Timer10msTimer(nullptr);
+    EXPECT_EQ(monitor::DataPackets.UnitPackets[1], c.records)
+        << "speed " << c.speed << ", " << c.ticks << " ticks";
+  }
+}
+
+TEST_F(Replay, ALaterReplayWaitsForTheCounterLeftOver) {
+  f().ReplaySpeedUD->SetPosition(1);
+  const std::string path = Write(Archive(1));
+  Start(path, false);
+  Ticks(20);  // record 0, then the end when the counter runs out: it is left at 19
+  ASSERT_EQ(Recording.CurrentRecordingType, datafiles::kRecordingOff);
+  f().ReplaySpeedUD->SetPosition(10);
+  monitor::ResetDataPackets();
+  Start(path, false);
+  Ticks(18);
+  EXPECT_EQ(Unit1(), 0u);
+  Ticks(1);
+  EXPECT_EQ(Unit1(), 1u);
+}
+
+TEST_F(Replay, DamagedFilesEndTheReplay) {
+  Bytes negative = ArchiveRecord(1, 1, "x");
+  negative[4] = 0x00;
+  negative[5] = 0x80;  // n = -32768
+  Bytes huge = ArchiveRecord(1, 1, "x");
+  huge[4] = 0x01;
+  huge[5] = 0x10;  // n = 4097
+  Bytes cutData = ArchiveRecord(1, 1, "abcdefgh");
+  cutData.resize(cutData.size() - 6);
+  Bytes random(3000);
+  for (size_t k = 0; k < random.size(); ++k) random[k] = static_cast<uint8_t>(k * 131 + 7);
+  struct Case {
+    const char* what;
+    Bytes file;
+    uint32_t records;  // whole records shown before the replay ends
+  };
+  const Bytes good = ArchiveRecord(1, 0, "ok\r\n");
+  const std::vector<Case> cases = {
+      {"empty", {}, 0},
+      {"a header cut short", Bytes(good.begin(), good.begin() + 10), 0},
+      {"data cut short", Concat({good, cutData}), 1},
+      {"a negative length", Concat({good, negative}), 1},
+      {"a length above 4096", Concat({good, huge}), 1},
+      {"random bytes", random, 0},
+  };
+  for (bool loop : {false, true}) {
+    for (const Case& c : cases) {
+      monitor::ResetDataPackets();
+      f().ReplaySpeedUD->SetPosition(10);
+      Start(Write(c.file), loop);
+      ASSERT_NE(Recording.CurrentRecordingType, datafiles::kRecordingOff) << c.what;
+      Ticks(8);
+      EXPECT_EQ(Recording.CurrentRecordingType, datafiles::kRecordingOff) << c.what << " " << loop;
+      EXPECT_LE(Unit1(), c.records) << c.what;
+      if (c.records > 0) {
+        EXPECT_EQ(Unit1(), c.records) << c.what;
+      }
+      EXPECT_TRUE(f().ReplayArchiveBT->Enabled()) << c.what;
+    }
+  }
+  EXPECT_TRUE(h.dialogs.boxes.empty());
+}
+
+TEST_F(Replay, NoFileStartsNothing) {
+  // Cancelled, then a file that is not there: nothing starts, nothing is said.
+  f().ReplayArchiveBT->UserClick();
+  h.dialogs.QueueFile(h.folder + "/missing.dat");
+  f().ReplayContinuousBT->UserClick();
+  EXPECT_EQ(Recording.CurrentRecordingType, datafiles::kRecordingOff);
+  EXPECT_EQ(f().LBArchiveFileName->Caption(), "Archive File:");
+  EXPECT_TRUE(f().ReplayArchiveBT->Enabled());
+  EXPECT_TRUE(h.dialogs.boxes.empty());
+}
+
+TEST_F(Replay, RunsOnTheHarnessClockAndShowsReplayStatus) {
+  Start(Write(Archive(5)), true);
+  h.Run(1100);
+  EXPECT_EQ(f().LBRecordStatus->Caption().rfind("Continuous Archive Replay:", 0), 0u);
+  EXPECT_GT(Unit1(), 5u);
+  EXPECT_EQ(Recording.CurrentRecordingType, datafiles::kRecordingReplayLoop);
+}
+
+}  // namespace
