@@ -141,6 +141,7 @@ void StartApplication() {
   // The main window's start-up runs before the other windows exist.
   Form1->FormCreate(Form1);
   for (std::size_t w = kMainWindow + 1; w < std::size(kWindowRows); ++w) OpenWindow(w);
+  TestPortForm->FormCreate(TestPortForm);
   Form1->Show();
 }
 

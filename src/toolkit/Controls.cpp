@@ -22,12 +22,20 @@ ComboBox::ComboBox(Form* form, Control* parent, std::string name)
 void ComboBox::SetItems(std::vector<std::string> items) {
   items_ = std::move(items);
   itemIndex_ = -1;
+  typed_.clear();
   Changed();
 }
 
 void ComboBox::SetItemIndex(int index) {
   if (index < 0 || index >= Count()) index = -1;
+  const bool hadTyped = !typed_.empty();
+  typed_.clear();
+  if (hadTyped && index == itemIndex_) Changed();  // the typed text goes from the view
   Set(itemIndex_, index);
+}
+
+void ComboBox::SetEditable(bool e) {
+  Set(editable_, e);
 }
 
 void ComboBox::SetDesignText(const std::string& text) {
@@ -35,12 +43,21 @@ void ComboBox::SetDesignText(const std::string& text) {
 }
 
 std::string ComboBox::Text() const {
-  return itemIndex_ >= 0 ? items_[itemIndex_] : std::string();
+  return itemIndex_ >= 0 ? items_[itemIndex_] : typed_;
 }
 
 void ComboBox::UserChoose(int index) {
   if (!Enabled() || index < 0 || index >= Count()) return;
   SetItemIndex(index);
+  Fire(OnChange);
+}
+
+void ComboBox::UserType(const std::string& text) {
+  if (!Enabled() || !editable_) return;
+  const auto match = std::find(items_.begin(), items_.end(), text);
+  SetItemIndex(match == items_.end() ? -1 : static_cast<int>(match - items_.begin()));
+  if (match == items_.end()) typed_ = text;
+  Changed();
   Fire(OnChange);
 }
 
@@ -121,6 +138,7 @@ void ListBox::UserSelect(int index) {
 void RadioGroup::SetItems(std::vector<std::string> items) {
   items_ = std::move(items);
   itemIndex_ = -1;
+  typed_.clear();
   Changed();
 }
 

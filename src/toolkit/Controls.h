@@ -51,8 +51,12 @@ class ComboBox : public Control {
   int ItemIndex() const { return itemIndex_; }
   // From code: no OnChange. An index outside the items chooses nothing (-1).
   void SetItemIndex(int index);
-  // The chosen item's text, "" when none.
+  // The chosen item's text; else what a person typed, "" when nothing.
   std::string Text() const;
+  // Whether a person may type a text of their own as well as choose an item; set it
+  // before the window is first shown.
+  bool Editable() const { return editable_; }
+  void SetEditable(bool e);
   // Shown, greyed, while nothing is chosen.
   const std::string& DesignText() const { return designText_; }
   void SetDesignText(const std::string& text);
@@ -60,10 +64,15 @@ class ComboBox : public Control {
   Handler OnChange;
   // A person's choice: sets it and fires OnChange, also for the same item again.
   void UserChoose(int index);
+  // A person typed `text` (editable only): equal to an item's text it chooses that
+  // item, any other text chooses none; fires OnChange.
+  void UserType(const std::string& text);
 
  private:
   std::vector<std::string> items_;
   int itemIndex_ = -1;
+  bool editable_ = false;
+  std::string typed_;
   std::string designText_;
 };
 
@@ -241,10 +250,15 @@ class RadioGroup : public Control {
   // A person's click on item `index`: chooses it and fires OnClick (also for the item
   // already chosen); an index outside the items does nothing.
   void UserChoose(int index);
+  // A person typed `text` (editable only): equal to an item's text it chooses that
+  // item, any other text chooses none; fires OnChange.
+  void UserType(const std::string& text);
 
  private:
   std::vector<std::string> items_;
   int itemIndex_ = -1;
+  bool editable_ = false;
+  std::string typed_;
 };
 
 // A progress bar. The position is held as written, also outside Min..Max; the bar

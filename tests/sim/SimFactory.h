@@ -2,8 +2,8 @@
 // and analog calibration (type 6, 44 bytes), written and read by its own code. It
 // answers the get-hardware and get-calibration commands with them, takes a record of
 // either type the host sends (good checksum) as its own, byte for byte, records the
-// host's test-port commands (type 10, 24 bytes) and brings back its first hardware,
-// calibration and logger ID on load-factory-defaults.
+// host's test-port commands (type 10, 24 bytes) and streams the test's lines, and
+// brings back its first hardware, calibration and logger ID on load-factory-defaults.
 #pragma once
 
 #include <array>
@@ -57,6 +57,9 @@ CalibrationFields DecodeCalibration(std::span<const uint8_t> packet);
 
 // Installs the handlers on `logger`; its constructor calls it.
 void InstallFactoryHandlers(SimLogger& logger);
+// A test-port command is recorded and, until a stop command or a stop text, answered
+// by one text line a second ("TEST PORT n ...") on the link, at the link's own speed.
+void InstallTestPortStream(SimLogger& logger);
 
 // The records of one type the host sent, in order, whole.
 std::vector<std::vector<uint8_t>> ReceivedRecords(const SimLogger& logger, uint8_t type);

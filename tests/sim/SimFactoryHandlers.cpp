@@ -29,6 +29,7 @@ void InstallFactoryHandlers(SimLogger& logger) {
     const CalibrationFields f = DecodeCalibration(record);
     logger.Update([&f](LoggerModel& model) { model.calibration = f; });
   });
+  InstallTestPortStream(logger);
 }
 
 std::vector<std::vector<uint8_t>> ReceivedRecords(const SimLogger& logger, uint8_t type) {

@@ -1,8 +1,10 @@
 // The simulated logger's factory side: its answers to get-hardware and
 // get-calibration, what it takes from the host (a good record only), the test-port
-// command recorded, and load-factory-defaults.
+// command recorded with its stream of test lines, and load-factory-defaults.
 #include <gtest/gtest.h>
 
+#include <string>
+#include <string_view>
 #include <vector>
 
 #include "sim/SimEncoder.h"
@@ -66,6 +68,39 @@ TEST_F(SimFactoryTest, GoodRecordsFromTheHostBecomeItsOwnAndDamagedOnesDoNot) {
   EXPECT_EQ(sim_->Model().hardware.serialNumber, 1);
   EXPECT_EQ(sim_->Model().calibration.offsets, sim::CalibrationFields().offsets);
   EXPECT_EQ(sim_->Model().status.loggerId, 1);
+}
+
+// A test runs from its command until a stop, one line a second; each way of stopping
+// ends it, and a new command starts it again.
+TEST_F(SimFactoryTest, ATestSendsALineASecondUntilItIsStopped) {
+  auto lines = [](const Bytes& got) {
+    const std::string text(got.begin(), got.end());
+    int n = 0;
+    for (size_t at = text.find("TEST PORT 3 4800,7,E LINE"); at != std::string::npos;
+         at = text.find("TEST PORT 3 4800,7,E LINE", at + 1))
+      ++n;
+    return n;
+  };
+  Bytes command(sim::kTestPortPacketLength, 0);
+  command[3] = 3;
+  command[6] = 0x12;  // 4800
+  command[7] = 0xC0;
+  command[13] = 2;
+  command[17] = 7;
+  sim::FramePacket(command, sim::kTypeTestPort);
+  const std::vector<Bytes> stops = {sim::EncodeCommand(sim::kCmdStop, 0, 0),
+                                    Bytes(sim::kStopText7E1.begin(), sim::kStopText7E1.end())};
+  Start(Options(9600, 0));
+  for (const Bytes& stop : stops) {
+    HostSends(command);
+    // One at once, then one at each new second of the logger's clock.
+    const int sent = lines(Run(3500));
+    EXPECT_GE(sent, 3);
+    EXPECT_LE(sent, 5);
+    HostSends(stop);
+    Run(100);
+    EXPECT_EQ(lines(Run(3000)), 0);
+  }
 }
 
 }  // namespace

@@ -1,7 +1,8 @@
-// A drop-down list (not editable): a person's choice, also of the same item again, is
-// the control's UserChoose.
+// A drop-down list: a person's choice, also of the same item again, is the control's
+// UserChoose; in an editable one, each edit a person makes is its UserType.
 #include <QApplication>
 #include <QComboBox>
+#include <QLineEdit>
 
 #include "qtview/Colors.h"
 #include "qtview/Kinds.h"
@@ -16,8 +17,18 @@ QObject* Create(View& view, toolkit::Control& control) {
   QWidget* parent = view.ContainerFor(control.Parent());
   if (!parent) return nullptr;
   auto* combo = new QComboBox(parent);
-  combo->setEditable(false);
   auto* box = static_cast<toolkit::ComboBox*>(&control);
+  combo->setEditable(box->Editable());
+  if (box->Editable()) {
+    // Enter must not add the text to the items.
+    combo->setInsertPolicy(QComboBox::NoInsert);
+    // textEdited comes from a person only.
+    QObject::connect(combo->lineEdit(), &QLineEdit::textEdited, combo,
+                     [&view, box, combo](const QString& text) {
+                       const std::string typed = text.toStdString();
+                       view.Person(box, combo, [box, typed] { box->UserType(typed); });
+                     });
+  }
   // activated comes from a person only, also when the same item is chosen again.
   QObject::connect(combo, &QComboBox::activated, combo, [&view, box, combo](int index) {
     view.Person(box, combo, [box, index] { box->UserChoose(index); });
@@ -34,6 +45,7 @@ void Refresh(View&, toolkit::Control& control, QObject& object) {
   }
   if (combo.placeholderText() != Q(box.DesignText())) combo.setPlaceholderText(Q(box.DesignText()));
   if (combo.currentIndex() != box.ItemIndex()) combo.setCurrentIndex(box.ItemIndex());
+  if (combo.isEditable() && combo.currentText() != Q(box.Text())) combo.setEditText(Q(box.Text()));
   ApplyFont(combo, box);
   ApplyColors(combo, box, QPalette::Base, false);
   // The "Windows" style draws a drop-down list like a button: a colour of its own goes to
