@@ -7,7 +7,9 @@
 
 #include "app/MainLoop.h"
 #include "config/SetupPages.h"
+#include "datafiles/ExtractRunFile.h"
 #include "datafiles/PcPortTable.h"
+#include "datafiles/Repack.h"
 #include "forms/Forms.h"
 #include "link/ByteOrder.h"
 #include "link/HostClock.h"
@@ -50,6 +52,8 @@ void ResetModuleState() {
   monitor::ResetStatusDisplay();
   config::ResetSetupPages();
   datafiles::ResetPcPortTables();
+  datafiles::ResetExtraction();
+  datafiles::ResetRepack();
   toolkit::ResetTerminated();
   toolkit::SetFileDialogsStartInCurrentFolder(false);
 }
