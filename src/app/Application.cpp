@@ -9,6 +9,7 @@
 #include "config/SetupPages.h"
 #include "datafiles/ExtractRunFile.h"
 #include "datafiles/PcPortTable.h"
+#include "datafiles/Recording.h"
 #include "datafiles/Repack.h"
 #include "forms/Forms.h"
 #include "link/ByteOrder.h"
@@ -17,8 +18,10 @@
 #include "link/PortSlots.h"
 #include "link/ReceiveStep.h"
 #include "link/Warning.h"
+#include "monitor/DataPackets.h"
 #include "monitor/DisplayModes.h"
 #include "monitor/Layout.h"
+#include "monitor/PortRows.h"
 #include "monitor/RawDisplay.h"
 #include "monitor/StatsWindow.h"
 #include "monitor/StatusDisplay.h"
@@ -47,6 +50,7 @@ void ResetModuleState() {
   kvlink::ResetWarnings();
   monitor::ResetDisplayModes();
   monitor::ResetLayout();
+  monitor::ResetPortRows();
   monitor::ResetRawDisplay();
   monitor::ResetStatsWindow();
   monitor::ResetStatusDisplay();
@@ -54,6 +58,9 @@ void ResetModuleState() {
   datafiles::ResetPcPortTables();
   datafiles::ResetExtraction();
   datafiles::ResetRepack();
+  // However the program ends, the archive is closed here.
+  datafiles::ResetRecording();
+  monitor::ResetDataPackets();
   toolkit::ResetTerminated();
   toolkit::SetFileDialogsStartInCurrentFolder(false);
 }
@@ -95,6 +102,13 @@ void ConnectPacketConsumers() {
   kvlink::SetPacketConsumer(kvlink::kReplyPacket, [](const uint8_t* packet, int, int) {
     monitor::SetBadFlashCount(kvlink::GetI16LE(packet + 2));
   });
+  // The record inside the packet's store, whose header the handler turns in place.
+  kvlink::SetPacketConsumer(kvlink::kDataPacket, [](const uint8_t*, int length, int) {
+    auto& recording = datafiles::Recording;
+    monitor::HandleDataPacket(length - 4, recording.CurrentRecordingType, recording.RecordedBytes,
+                              kvlink::Receive.ReceivedDataPacket.data() + 2);
+  });
+  kvlink::SetReceivedBytesTap(monitor::OfferLoggerBytes);
 }
 
 }  // namespace

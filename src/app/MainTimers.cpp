@@ -1,6 +1,8 @@
 // The three timer handlers that drive the program. Each is a fixed sequence of
 // steps; the steps' own work lives with the subsystem that owns it.
 #include "app/MainLoop.h"
+#include "datafiles/PcPortTable.h"
+#include "datafiles/Recording.h"
 #include "forms/Forms.h"
 #include "link/LinkStatistics.h"
 #include "link/ReceiveStep.h"
@@ -9,11 +11,6 @@
 #include "platform/Format.h"
 
 namespace forms {
-
-namespace {
-// No recording exists yet: the receive step always reads the port.
-constexpr int kCurrentRecordingType = 0;
-}  // namespace
 
 void TForm1::Timer10msTimer(Control*) {
   UpdateHostClock();
@@ -25,7 +22,29 @@ void TForm1::Timer10msTimer(Control*) {
                          static_cast<unsigned long>(app::MainLoop.ShownPacketCount)));
   }
   app::MainLoop.LoopsThisSecond += 1;
-  if (kvlink::ReceiveLoggerPackets(kCurrentRecordingType) == 2) MarkLinkAlive();
+  auto& recording = datafiles::Recording;
+  if (kvlink::ReceiveLoggerPackets(recording.CurrentRecordingType) == 2) MarkLinkAlive();
+  // MERGE: the PC-Logger poll (step 7) goes here.
+  if (recording.StopRecordingRequest != 0) {
+    recording.StopRecordingRequest = 0;
+    BTStopRecordClick(nullptr);
+  }
+  ShowRawFeeds();
+}
+
+void TForm1::ShowPcPortCounts() {
+  using datafiles::PcPorts;
+  for (int k = 1; k <= 8; ++k) {
+    const datafiles::PcPortEntry& e = PcPorts.PcPortTable[k];
+    std::string text = platform::Format("Port %d:", k);
+    if (e.portFunction == datafiles::kPortLoggerOutput)
+      text = platform::Format("Port %d:  Out %4d", k, e.outputBytes);
+    else if (e.portFunction == datafiles::kPortMeterInput)
+      text = platform::Format("Port %d:  In  %4d", k, e.inputBytesLastSecond);
+    DSPCPort[k]->SetCaption(text);
+    PCPort[k]->SetCaption(text);
+  }
+  for (datafiles::PcPortEntry& e : PcPorts.PcPortTable) e.outputBytes = 0;
 }
 
 void TForm1::Timer475msTimer(Control*) {
@@ -42,9 +61,19 @@ void TForm1::Timer475msTimer(Control*) {
 void TForm1::Timer1000msTimer(Control*) {
   LinkStatisticsSecond();
   LinkWatchdogStep();
+  ShowRecordingStatus();
+  monitor::SetStatsLine(
+      monitor::kLoggerPortStats, 6,
+      platform::Format("Mod Errors:  %1lu",
+                       static_cast<unsigned long>(kvlink::Link.LinkStatistics.ModErrors)));
+  ShowArchiveFileSize();
+  ShowUnitCounters();
   monitor::SetStatsLine(monitor::kLoggerPortStats, 7,
                         platform::Format("Loops: %d ", app::MainLoop.LoopsThisSecond));
   app::MainLoop.LoopsThisSecond = 0;
+  // MERGE: TakeHostPortByteCounts goes here, before the PC port rows are shown.
+  ShowPcPortLabels();
+  ShowPcPortCounts();
 }
 
 }  // namespace forms

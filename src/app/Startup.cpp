@@ -7,6 +7,7 @@
 #include "link/PortSlots.h"
 #include "monitor/DisplayModes.h"
 #include "monitor/Layout.h"
+#include "platform/Format.h"
 
 namespace app {
 
@@ -65,10 +66,15 @@ void TForm1::InitMainFormState() {
   toolkit::SetFileDialogsStartInCurrentFolder(true);
   ResetAnalogCombos();
   ResetPumpCombos();
+  RawPortCB->SetItemIndex(0);
+  RawMuxIDLB->SetCaption(platform::Format("Logger ID:  %3d", RawMuxIDUD->Position()));
   TimeSourceCB->SetItemIndex(0);
   Tabs->SetActivePage(TSPortSetup);
+  RawSourceCB->SetItemIndex(0);
+  RawPortCBChange(nullptr);
   SetSetupCurrent(0);
   InitPortSetupControls();
+  InitPortStatusControls();
   ShowOncePerHourBoxes(0);
 }
 

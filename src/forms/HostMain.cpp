@@ -70,6 +70,11 @@ void TForm1::WireEvents() {
   LoggerPortCB->OnChange = bind(&TForm1::LoggerPortCBChange);
   LoggerSetupCB->OnChange = bind(&TForm1::LoggerPortCBChange);
   Tabs->OnChange = bind(&TForm1::TabsChange);
+  BTResetCounters->OnClick = bind(&TForm1::BTResetCountersClick);
+  BTRecordArchive->OnClick = bind(&TForm1::BTRecordArchiveClick);
+  BTRecord1Hour->OnClick = bind(&TForm1::BTRecord1HourClick);
+  BTRecord1Day->OnClick = bind(&TForm1::BTRecord1DayClick);
+  BTStopRecord->OnClick = bind(&TForm1::BTStopRecordClick);
 
   // Every edit of the setup pages. A person's click on an up-down rewrites its edit,
   // whose OnChange runs before the up-down's OnClick.
@@ -96,6 +101,15 @@ void TForm1::WireEvents() {
   for (int n = 1; n <= 7; ++n) AOPH[n]->OnClick = bind(&TForm1::SOPH1Click);
   for (int n = 1; n <= 4; ++n) POPH[n]->OnClick = bind(&TForm1::SOPH1Click);
   TimeSourceCB->OnChange = bind(&TForm1::TimeSourceCBChange);
+
+  // The raw display and the terminal.
+  RawSourceCB->OnChange = bind(&TForm1::RawPortCBChange);
+  RawPortCB->OnChange = bind(&TForm1::RawPortCBChange);
+  RawMuxIDUD->OnClick = bindUpDown(&TForm1::RawMuxIDUDClick);
+  BTDisplayRaw->OnClick = bind(&TForm1::BTDisplayRawClick);
+  EditSendText->OnKeyDown = [this](Control* sender, int& key) { EditSendTextKeyDown(sender, key); };
+  BTSendText->OnClick = bind(&TForm1::BTSendTextClick);
+  for (Button* b : {Button1, Button2, Button3, Button4}) b->OnClick = bind(&TForm1::Button1Click);
 
   Timer10ms->OnTimer = bind(&TForm1::Timer10msTimer);
   Timer475ms->OnTimer = bind(&TForm1::Timer475msTimer);

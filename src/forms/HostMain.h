@@ -64,6 +64,8 @@ class TForm1 : public toolkit::Form,
   void Timer10msTimer(Control* sender);
   void Timer475msTimer(Control* sender);
   void Timer1000msTimer(Control* sender);
+  // Each PC port's row name and byte count on both pages, then the output counts to 0.
+  void ShowPcPortCounts();
 
   // app/LoggerPort.cpp: the logger port, its statistics and watchdog.
   void LoggerPortCBChange(Control* sender);
@@ -188,6 +190,55 @@ class TForm1 : public toolkit::Form,
 
   // monitor/PortRows.cpp: the status-driven port rows.
   void ShowOncePerHourBoxes(int on);
+  // Fills the Data Status page's row tables; once, before any status arrives.
+  void InitPortStatusControls();
+  // The words of a status record at 18, 22, 24, 26 and 46.
+  void ApplyStatusPortLayout(int16_t meterType, uint16_t serialMask, uint16_t analogMask,
+                             uint16_t pumpMask, int16_t powerBits);
+  void ShowRemoteHostPanel(int32_t on);
+  // Row 0..7 of the port row table / the analog row table (7: the analog file size).
+  void ShowPortStatusRow(int row, int flag);
+  void ShowAnalogStatusRow(int row, int flag);
+  // The analog inputs [0..7] in millivolts ([0] unused) and the analog file size.
+  void ShowAnalogValues(std::span<const int16_t, 8> analog, int32_t size);
+  // Rates and sizes [1..8] of the logger's ports.
+  void ShowPortRates(std::span<const int16_t, 9> rates, std::span<const int32_t, 11> sizes);
+  // The Data Status page's rows of the PC-Logger ports that are open.
+  void ShowPcPortLabels();
+
+  // monitor/RawDisplay.cpp: the raw text display and the terminal.
+  // Shows `count` bytes in Memo1 line by line, then sets count to 0.
+  void AppendRawText(const uint8_t* bytes, int32_t& count);
+  // The three feeds into the memo, in order, then all emptied.
+  void ShowRawFeeds();
+  void RawPortCBChange(Control* sender);
+  void RawMuxIDUDClick(Control* sender);
+  void BTDisplayRawClick(Control* sender);
+  void EditSendTextKeyDown(Control* sender, int& key);
+  void BTSendTextClick(Control* sender);
+  // Button1 and Button3 send the wake text, Button2 and Button4 the sleep text.
+  void Button1Click(Control* sender);
+
+  // monitor/DataPackets.cpp: the per-unit counters of the data records.
+  void BTResetCountersClick(Control* sender);
+  // LBTimeUnit and LBUnit1..LBUnit4 from the counters.
+  void ShowUnitCounters();
+
+  // datafiles/Recording.cpp: archive recording.
+  void BTRecordArchiveClick(Control* sender);
+  void BTRecord1HourClick(Control* sender);
+  void BTRecord1DayClick(Control* sender);
+  void BTStopRecordClick(Control* sender);
+  // The five start buttons; BTStopRecord stays enabled.
+  void EnableRecordButtons(bool on);
+  void PrepareTimedArchive();
+  // 1 when the timed file was opened now, else 0.
+  int32_t OpenTimedArchive();
+  void CloseArchiveOnNewMinute();
+  // The recording status text on LBRecordStatus and the tab, the minute's roll-over,
+  // and the warning of a failed write.
+  void ShowRecordingStatus();
+  void ShowArchiveFileSize();
 
   // config/LoggerCommands.cpp: the logger commands.
   void BTGetSetup1Click(Control* sender);
@@ -200,6 +251,9 @@ class TForm1 : public toolkit::Form,
 
  private:
   void WireEvents();
+  void StartTimedRecording(int32_t type, const char* title);
+  // The terminal line to the logger port and into the memo.
+  void SendTerminalLine(bool withLineEnd);
 };
 
 }  // namespace forms

@@ -16,6 +16,7 @@ namespace {
 // Not state: who takes the packets, connected by the application at start-up.
 PacketConsumer gConsumers[kDataPacket + 1];
 ReplaySource gReplaySource;
+ReceivedBytesTap gReceivedBytesTap;
 
 // The step's running mark, released on every exit, an exception included.
 class RunningMark {
@@ -136,6 +137,7 @@ int ScanReceivedBytes(ReceiveState& s, size_t count, int recordingType) {
   count = std::min(count, s.FreeRoom());
   if (count > 0) {
     result = 1;
+    if (gReceivedBytesTap) gReceivedBytesTap(s.FreeSpace(), count);
     Link.LinkStatistics.TotalInputBytes += static_cast<uint32_t>(count);
     s.ReceiveFill += static_cast<int32_t>(count);
   }
@@ -199,6 +201,10 @@ void SetPacketConsumer(int type, PacketConsumer consumer) {
   if (type >= 1 && type <= kDataPacket) gConsumers[type] = std::move(consumer);
 }
 
+void SetReceivedBytesTap(ReceivedBytesTap tap) {
+  gReceivedBytesTap = std::move(tap);
+}
+
 void SetReplaySource(ReplaySource source) {
   gReplaySource = std::move(source);
 }
@@ -207,6 +213,7 @@ void ResetReceiveStep() {
   Receive = {};
   for (auto& c : gConsumers) c = nullptr;
   gReplaySource = nullptr;
+  gReceivedBytesTap = nullptr;
 }
 
 }  // namespace kvlink

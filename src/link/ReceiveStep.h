@@ -78,12 +78,16 @@ constexpr int kRecordingReplayLoop = 6;
 // the packet's store and the recording type of this step.
 using PacketConsumer = std::function<void(const uint8_t* packet, int length, int recordingType)>;
 void SetPacketConsumer(int type, PacketConsumer consumer);
+// Told of the bytes each step places after the fill, as read, before any packet is
+// looked for (the raw display's logger source).
+using ReceivedBytesTap = std::function<void(const uint8_t* bytes, size_t count)>;
+void SetReceivedBytesTap(ReceivedBytesTap tap);
 // The replay's supply: places at most one complete data packet at `buffer` and
 // returns its length, 0 when it delivers nothing this tick.
 using ReplaySource = std::function<int(uint8_t* buffer, int room)>;
 void SetReplaySource(ReplaySource source);
 
-// The state back to its start; consumers and the replay source disconnected.
+// The state back to its start; consumers, the tap and the replay source disconnected.
 void ResetReceiveStep();
 
 }  // namespace kvlink

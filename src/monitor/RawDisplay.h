@@ -3,7 +3,10 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <string_view>
 
 namespace monitor {
 
@@ -31,9 +34,34 @@ struct RawDisplayState {
   DisplayFeed ParsedFeed;
   DisplayFeed LoggerFeed;
   DisplayFeed PcLoggerFeed;
+  // The line being built, shared by every source and the terminal's echo: its bytes
+  // (zero bytes left out), the bytes taken since the last line end, and whether the
+  // last byte taken was CR or LF.
+  std::string RawLineBuffer;
+  int32_t RawLineLength = 0;
+  int32_t RawLastWasLineEnd = 1;
 };
 extern RawDisplayState RawDisplay;
 
 void ResetRawDisplay();
+
+// A line holds at most this many bytes; the memo keeps this many lines.
+inline constexpr int32_t kRawLineMax = 101;
+inline constexpr int kRawMemoLines = 101;
+// The terminal line's characters at most.
+inline constexpr size_t kTerminalLineMax = 199;
+
+// A producer's bytes into its feed, replacing what it held (at most the feed's 4097
+// bytes), only while the display runs with `source` chosen. True when taken.
+bool FillDisplayFeed(DisplayFeed& feed, int32_t source, const uint8_t* bytes, size_t count);
+
+// Bytes as read from the logger port, for the 'Raw Logger Data' source.
+void OfferLoggerBytes(const uint8_t* bytes, size_t count);
+
+// Latin-1 bytes as the UTF-8 text the memo holds.
+std::string Latin1ToUtf8(std::string_view bytes);
+// A person's text (UTF-8) as Latin-1 bytes, at most `maxChars` characters; a character
+// Latin-1 lacks becomes '?', and a broken sequence one '?' per byte.
+std::string Utf8ToLatin1(std::string_view text, size_t maxChars);
 
 }  // namespace monitor

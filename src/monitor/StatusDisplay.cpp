@@ -122,6 +122,8 @@ void TForm1::ShowLoggerStatus() {
   LBDandT->SetVisible(true);
   kvlink::HostClock.LoggerClockFreshness = 2;
 
+  ApplyStatusPortLayout(s.MeterType, s.SerialPortMask, s.AnalogMask, s.PumpMask, s.PowerBits);
+
   const int16_t loggerId = s.LoggerId;
   if (MuxIDForm) {
     MuxIDForm->LBCurrentMuxID->SetCaption(platform::Format("Current Logger ID:  %3d", loggerId));
@@ -217,6 +219,9 @@ void TForm1::ShowLoggerStatus() {
 
   LBFreeDisk->SetCaption(KiloText(s.FreeMemory));
   LBTotalDisk->SetCaption(KiloText(s.TotalMemory));
+
+  ShowAnalogValues(s.AnalogInputs, s.FileSizes[9]);
+  ShowPortRates(s.PortRate, s.FileSizes);
 
   kvlink::Receive.StatusReceived = 0;
 }

@@ -44,12 +44,13 @@ const KindView& KindViewOf(toolkit::Kind kind) {
       return kEditView;
     case Kind::UpDown:
       return kUpDownView;
+    case Kind::Memo:
+      return kMemoView;
     case Kind::FileDialog:
       return kNotShown;
     // No control of these kinds exists yet.
     case Kind::MaskEdit:
     case Kind::RadioGroup:
-    case Kind::Memo:
     case Kind::ProgressBar:
       return kNotShown;
   }

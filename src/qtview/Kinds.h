@@ -35,5 +35,6 @@ extern const KindView kTimerView;
 extern const KindView kCheckBoxView;
 extern const KindView kEditView;
 extern const KindView kUpDownView;
+extern const KindView kMemoView;
 
 }  // namespace qtview

@@ -82,15 +82,18 @@ SimLogger::SimLogger(platform::Clock& clock, SimOptions options)
       followSetup_(options.followSetup),
       statusIntervalMs_(options.statusIntervalMs),
       nextStatusMs_(clock.UtcMilliseconds()),
-      dataIntervalMs_(options.dataIntervalMs),
-      dataBytes_(std::clamp(options.dataBytes, 0, static_cast<int>(kMaxDataBytes))),
-      nextDataMs_(clock.UtcMilliseconds()),
       out_(options.baud, clock.UtcMilliseconds() * 1000) {
   pty_.HoldSlave();
   if (!options.link.empty()) pty_.LinkAs(options.link);
   model_.setup.baud[0] = options.baud;
   model_.setup.dataBits[0] = 8;
   model_.setup.parity[0] = 0;
+  DataStream stream;
+  stream.units = options.dataUnits;
+  stream.intervalMs = options.dataIntervalMs;
+  stream.dataBytes = options.dataBytes;
+  data_.Configure(stream, {});
+  data_.Start(clock.UtcMilliseconds());
   InstallDefaultHandlers();
 }
 
@@ -197,21 +200,32 @@ void SimLogger::QueueDueStatus(int64_t nowMs) {
 }
 
 void SimLogger::QueueDueData(int64_t nowMs) {
-  const int64_t dueMs = TakeDue(nowMs, dataIntervalMs_, &nextDataMs_);
-  if (dueMs < 0) return;
-  // A line of text from an instrument on serial port 1, numbered by the sequence.
-  std::vector<uint8_t> data(static_cast<size_t>(dataBytes_), ' ');
-  char head[16];
-  const int len = std::snprintf(head, sizeof head, "$SIM,%03u", unsigned{dataSequence_});
-  std::copy_n(head, std::min<size_t>(static_cast<size_t>(len), data.size()), data.begin());
-  if (data.size() >= 2) {
-    data[data.size() - 2] = '\r';
-    data.back() = '\n';
-  }
   const auto unit = static_cast<uint8_t>(model_.status.loggerId);
-  const auto stamp = static_cast<int32_t>(LoggerClockAt(dueMs));
-  QueuePacket(EncodeData(unit, dataSequence_, stamp, data), dueMs * 1000, false);
-  ++dataSequence_;
+  auto stampAt = [this](int64_t dueMs) { return static_cast<int32_t>(LoggerClockAt(dueMs)); };
+  int64_t dueMs = nowMs;
+  for (auto& packet : data_.TakeDue(nowMs, unit, stampAt, &dueMs))
+    QueuePacket(std::move(packet), dueMs * 1000, false);
+}
+
+void SimLogger::StartData(const DataStream& stream, const DataFaults& faults) {
+  Lock lock(mu_);
+  data_.Configure(stream, faults);
+  data_.Start(clock_.UtcMilliseconds());
+}
+
+void SimLogger::StopData() {
+  Lock lock(mu_);
+  data_.Stop();
+}
+
+std::vector<SentRecord> SimLogger::DataLog() const {
+  Lock lock(mu_);
+  return data_.Log();
+}
+
+void SimLogger::ClearDataLog() {
+  Lock lock(mu_);
+  data_.ClearLog();
 }
 
 void SimLogger::QueuePacket(std::vector<uint8_t> packet, int64_t readyUs, bool isStatus) {

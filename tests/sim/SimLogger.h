@@ -37,6 +37,7 @@
 #include "platform/Clock.h"
 #include "sim/CommandParser.h"
 #include "sim/OutQueue.h"
+#include "sim/SimData.h"
 #include "sim/SimEncoder.h"
 #include "support/Pty.h"
 
@@ -71,10 +72,11 @@ struct LoggerModel {
 struct SimOptions {
   int baud = 9600;
   int statusIntervalMs = 1000;  // 0 sends no status records
-  // A live stream: a data packet of `dataBytes` bytes every `dataIntervalMs` (0: none),
-  // with the sequence numbers of one sender unit, the logger ID.
+  // A live stream from the start: a data packet of `dataBytes` bytes every
+  // `dataIntervalMs` (0: none) for each of `dataUnits` (empty: the logger ID).
   int dataIntervalMs = 0;
   int dataBytes = 40;
+  std::vector<uint8_t> dataUnits;
   std::string link;  // when set, made a symlink to the pty slave
   // A setup record from the host moves the link to the speed it names for the host port.
   bool followSetup = false;
@@ -159,6 +161,13 @@ class SimLogger {
   void ComeBack();
   bool IsHungUp() const;
 
+  // The data stream from now on, in place of the one running (first records at once).
+  void StartData(const DataStream& stream, const DataFaults& faults = {});
+  void StopData();
+  // Every data record sent since the start (or the last ClearDataLog).
+  std::vector<SentRecord> DataLog() const;
+  void ClearDataLog();
+
   SimStats Stats() const;
   size_t QueuedBytes() const;
 
@@ -184,10 +193,7 @@ class SimLogger {
   Faults faults_;
   int statusIntervalMs_;
   int64_t nextStatusMs_;
-  const int dataIntervalMs_;
-  const int dataBytes_;
-  int64_t nextDataMs_;
-  uint8_t dataSequence_ = 0;
+  SimData data_;
 
   CommandParser parser_;
   std::map<uint8_t, Handler> handlers_;

@@ -17,6 +17,7 @@
 #include <exception>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "platform/Clock.h"
 #include "sim/SimLogger.h"
@@ -37,6 +38,8 @@ const char kUsage[] =
     "  --status-interval-ms N   status record interval, 0 for none (default 1000)\n"
     "  --data-interval-ms N     a data packet every N ms, 0 for none (default 0)\n"
     "  --data-bytes N           data bytes in each data packet (default 40, at most 4096)\n"
+    "  --units LIST             stream records of these sender units, e.g. 1,2,3,4\n"
+    "                           (default: the logger ID)\n"
     "  --state N                logger state code (default 9, Standby)\n"
     "  --run N                  run number (default -1, no run)\n"
     "  --logger-id N            logger ID (default 1)\n"
@@ -62,6 +65,20 @@ bool ParseFirmware(std::string_view text, unsigned* major, unsigned* minor) {
   if (dot == std::string_view::npos) return false;
   return ParseNumber(text.substr(0, dot), major) && ParseNumber(text.substr(dot + 1), minor) &&
          *major <= 15 && *minor <= 255;
+}
+
+// "1,2,3,4": units 0..255, at least one.
+bool ParseUnits(std::string_view text, std::vector<uint8_t>* units) {
+  units->clear();
+  while (!text.empty()) {
+    const size_t comma = text.find(',');
+    unsigned u = 0;
+    if (!ParseNumber(text.substr(0, comma), &u) || u > 255) return false;
+    units->push_back(static_cast<uint8_t>(u));
+    if (comma == std::string_view::npos) break;
+    text.remove_prefix(comma + 1);
+  }
+  return !units->empty();
 }
 
 bool KnownBaud(int baud) {
@@ -113,6 +130,9 @@ bool ParseArgs(int argc, char** argv, Args* a) {
     } else if (opt == "--data-bytes") {
       ok = number(&a->options.dataBytes) && a->options.dataBytes >= 0 &&
            a->options.dataBytes <= static_cast<int>(sim::kMaxDataBytes);
+    } else if (opt == "--units") {
+      std::string_view v;
+      ok = value(&v) && ParseUnits(v, &a->options.dataUnits);
     } else if (opt == "--state") {
       ok = number(&a->state) && a->state >= -32768 && a->state <= 32767;
     } else if (opt == "--run") {

@@ -7,6 +7,23 @@ namespace forms {
 using namespace toolkit;
 
 void RecordingPage::DeclareRecordingPage(Form& form, TabSheet* sheet) {
+  GBRecording = Make<GroupBox>(form, sheet, "GBRecording", 16, 16, 600, 97, "Record Status");
+  LBRecordStatus =
+      Make<Label>(form, GBRecording, "LBRecordStatus", 16, 24, 570, 13, "Recording:  OFF");
+  LBArchiveFileName =
+      Make<Label>(form, GBRecording, "LBArchiveFileName", 16, 48, 570, 13, "Archive File:");
+  LBArchiveFileSize =
+      Make<Label>(form, GBRecording, "LBArchiveFileSize", 16, 72, 570, 13, "File Size:");
+  BTRecordArchive =
+      Make<Button>(form, sheet, "BTRecordArchive", 16, 136, 161, 25, "Record Archive");
+  BTRecord1Hour =
+      Make<Button>(form, sheet, "BTRecord1Hour", 16, 172, 161, 25, "1 Hour Archive Files");
+  BTRecord1Day = Make<Button>(form, sheet, "BTRecord1Day", 16, 208, 161, 25, "1 Day Archive Files");
+  BTStopRecord = Make<Button>(form, sheet, "BTStopRecord", 200, 136, 97, 25, "Stop");
+  RecordArchiveDialog = form.Add<FileDialog>(nullptr, "RecordArchiveDialog");
+  RecordArchiveDialog->SetSave(true);
+  RecordArchiveDialog->OverwritePrompt = true;
+
   ReplayArchiveBT =
       Make<Button>(form, sheet, "ReplayArchiveBT", 16, 304, 161, 25, "Replay Archive");
   ReplayContinuousBT = Make<Button>(form, sheet, "ReplayContinuousBT", 16, 340, 161, 25,

@@ -6,6 +6,17 @@
 namespace forms {
 
 struct RecordingPage {
+  toolkit::GroupBox* GBRecording = nullptr;
+  toolkit::Label* LBRecordStatus = nullptr;
+  toolkit::Label* LBArchiveFileName = nullptr;
+  toolkit::Label* LBArchiveFileSize = nullptr;
+  toolkit::Button* BTRecordArchive = nullptr;
+  toolkit::Button* BTRecord1Hour = nullptr;
+  toolkit::Button* BTRecord1Day = nullptr;
+  toolkit::Button* BTStopRecord = nullptr;
+  // Asks before it takes an existing file; no filter.
+  toolkit::FileDialog* RecordArchiveDialog = nullptr;
+
   toolkit::Button* ReplayArchiveBT = nullptr;
   toolkit::Button* ReplayContinuousBT = nullptr;
   toolkit::Label* ReplaySpeedLB1 = nullptr;

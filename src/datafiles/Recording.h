@@ -1,0 +1,61 @@
+// Archive recording: the records HandleDataPacket accepts, appended to one continuous
+// file or to one file per hour or per day, as the host holds them (header in host
+// order). The state of the recording and of its stream lives here.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <string>
+
+namespace datafiles {
+
+// RecordingType: the value in force is Recording.CurrentRecordingType.
+enum RecordingType : int32_t {
+  kRecordingOff = 0,
+  kRecordingContinuous = 2,
+  kRecordingOneHour = 3,
+  kRecordingOneDay = 4,
+  kRecordingReplay = 5,
+  kRecordingReplayLoop = 6,
+};
+
+struct RecordingState {
+  int32_t CurrentRecordingType = kRecordingOff;
+  // The archive stream's descriptor; -1 while none is open.
+  int RecordingFile = -1;
+  int32_t ArchiveFileOpen = 0;
+  std::string ArchiveBaseName;
+  std::string ArchiveFileName;
+  // 64-bit: a one-day archive can pass 2 GiB.
+  int64_t RecordedBytes = 0;
+  int32_t LastArchiveMinute = -1;
+  int32_t StopRecordingRequest = 0;
+  // A run of failed writes, from the first failure to the next good write or Stop:
+  // the operator is told once per run, by the next status step.
+  bool WriteFailureEpisode = false;
+  bool WriteWarningDue = false;
+  std::string WriteWarningText;
+  // Why the stream last failed to open.
+  std::string OpenError;
+};
+extern RecordingState Recording;
+
+// Appends `length` bytes as one record to the open stream and hands them to the
+// system. A failed or short write cuts the file back to its length before the record
+// and marks the failure for the next status step; false then (and with no stream).
+bool AppendArchiveRecord(const uint8_t* bytes, size_t length);
+
+// One-hour: "%s%02d_%03d.%03d" of base, year % 100, day of year, hour; one-day:
+// "%s%02d.%03d" of base, year % 100, day of year. From the host clock's local time.
+std::string TimedArchiveName(int32_t type, const std::string& base);
+
+// Opens the stream: created empty, or appended to. False when it cannot be opened;
+// `error` says why.
+bool OpenArchiveStream(const std::string& path, bool append, std::string* error);
+// Closes the stream when one is open.
+void CloseArchiveStream();
+
+// The stream closed and the state back to its start.
+void ResetRecording();
+
+}  // namespace datafiles

@@ -1,0 +1,65 @@
+// A memo: a plain text box the program fills; a read-only memo takes no typing. The
+// newest line stays in sight, as a memo scrolls when a line is added.
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextDocument>
+#include <QTextOption>
+
+#include "qtview/Kinds.h"
+#include "qtview/View.h"
+#include "qtview/kinds/Common.h"
+#include "toolkit/Memo.h"
+
+namespace qtview {
+namespace {
+
+QString JoinLines(const toolkit::Memo& memo) {
+  QString text;
+  for (std::size_t i = 0; i < memo.Lines().size(); ++i) {
+    if (i > 0) text += QLatin1Char('\n');
+    text += Q(memo.Lines()[i]);
+  }
+  return text;
+}
+
+QObject* Create(View& view, toolkit::Control& control) {
+  QWidget* parent = view.ContainerFor(control.Parent());
+  if (!parent) return nullptr;
+  auto* box = new QPlainTextEdit(parent);
+  box->setLineWrapMode(QPlainTextEdit::NoWrap);
+  return box;
+}
+
+void Refresh(View&, toolkit::Control& control, QObject& object) {
+  auto& memo = static_cast<toolkit::Memo&>(control);
+  auto& box = static_cast<QPlainTextEdit&>(object);
+  const QString text = JoinLines(memo);
+  if (box.toPlainText() != text) {
+    box.setPlainText(text);
+    box.verticalScrollBar()->setValue(box.verticalScrollBar()->maximum());
+  }
+  box.setReadOnly(memo.ReadOnly());
+  using toolkit::ScrollBars;
+  const ScrollBars bars = memo.GetScrollBars();
+  const bool vertical = bars == ScrollBars::Vertical || bars == ScrollBars::Both;
+  const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
+  box.setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  box.setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  // Right-to-left reading order: the lines keep to the left edge.
+  QTextOption option = box.document()->defaultTextOption();
+  const auto direction = memo.RightToLeftReading() ? Qt::RightToLeft : Qt::LeftToRight;
+  if (option.textDirection() != direction) {
+    option.setTextDirection(direction);
+    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+    box.document()->setDefaultTextOption(option);
+  }
+  ApplyFont(box, memo);
+  ApplyColors(box, memo, QPalette::Base, false);
+  Place(box, memo);
+}
+
+}  // namespace
+
+const KindView kMemoView{Create, Refresh};
+
+}  // namespace qtview
