@@ -11,6 +11,8 @@
 #include "datafiles/PcPortTable.h"
 #include "datafiles/Recording.h"
 #include "datafiles/Repack.h"
+#include "datafiles/RunDirectory.h"
+#include "datafiles/Upload.h"
 #include "forms/Forms.h"
 #include "link/ByteOrder.h"
 #include "link/HostClock.h"
@@ -61,6 +63,8 @@ void ResetModuleState() {
   // However the program ends, the archive is closed here.
   datafiles::ResetRecording();
   monitor::ResetDataPackets();
+  datafiles::ResetRunDirectory();
+  datafiles::ResetUpload();
   toolkit::ResetTerminated();
   toolkit::SetFileDialogsStartInCurrentFolder(false);
 }
@@ -109,6 +113,10 @@ void ConnectPacketConsumers() {
                               kvlink::Receive.ReceivedDataPacket.data() + 2);
   });
   kvlink::SetReceivedBytesTap(monitor::OfferLoggerBytes);
+  kvlink::SetPacketConsumer(kvlink::kUploadBlock,
+                            [](const uint8_t*, int, int) { forms::Form1->HandleUploadBlock(); });
+  kvlink::SetPacketConsumer(kvlink::kDirectoryEntry,
+                            [](const uint8_t*, int, int) { forms::Form1->AddRunDirectoryEntry(); });
 }
 
 }  // namespace

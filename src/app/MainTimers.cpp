@@ -68,6 +68,7 @@ void TForm1::Timer1000msTimer(Control*) {
                        static_cast<unsigned long>(kvlink::Link.LinkStatistics.ModErrors)));
   ShowArchiveFileSize();
   ShowUnitCounters();
+  UploadPacingStep();
   monitor::SetStatsLine(monitor::kLoggerPortStats, 7,
                         platform::Format("Loops: %d ", app::MainLoop.LoopsThisSecond));
   app::MainLoop.LoopsThisSecond = 0;

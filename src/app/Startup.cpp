@@ -76,6 +76,7 @@ void TForm1::InitMainFormState() {
   InitPortSetupControls();
   InitPortStatusControls();
   ShowOncePerHourBoxes(0);
+  ClearRunDirectory();
 }
 
 void TForm1::Exit1Click(Control* sender) {

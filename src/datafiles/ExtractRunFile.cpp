@@ -7,6 +7,7 @@
 
 #include "datafiles/Repack.h"
 #include "datafiles/RunSummary.h"
+#include "datafiles/Upload.h"
 #include "link/Warning.h"
 #include "monitor/ArchiveRecord.h"
 #include "monitor/StatsWindow.h"
@@ -72,7 +73,7 @@ void CheckWritten(int slot) {
   if (!out.file.Failed() || out.warned) return;
   out.warned = true;
   kvlink::ShowWarning(kFileError,
-                      "Unable to write " + Format(kSlotNames[slot], Extraction.CurrentRunNumber));
+                      "Unable to write " + Format(kSlotNames[slot], Upload.CurrentRunNumber));
 }
 
 bool IsMeterType(int type) {
@@ -111,7 +112,7 @@ void TakeArchiveRecord(int size, int32_t option) {
   const size_t dataBytes = size > static_cast<int>(monitor::kArchiveHeaderLength)
                                ? static_cast<size_t>(size) - monitor::kArchiveHeaderLength
                                : 0;
-  SplitArchiveRecord(Extraction.CurrentRunNumber, static_cast<int16_t>(header->n), header->counts,
+  SplitArchiveRecord(Upload.CurrentRunNumber, static_cast<int16_t>(header->n), header->counts,
                      record.subspan(monitor::archive_offset::kData, dataBytes));
 }
 
@@ -119,7 +120,7 @@ void DispatchRecord(int type, int size, int32_t option) {
   std::span<uint8_t> buffer(Extraction.RecordBuffer);
   if (type == kSummary) {
     WriteRunSummary(buffer.first(static_cast<size_t>(size)), Extraction.OutputFolder,
-                    Extraction.CurrentRunNumber);
+                    Upload.CurrentRunNumber);
   } else if (type == kSenderUnitId) {
     Repack.ExtractSenderUnit = buffer[runfile_offset::kSenderUnitId];
   } else if (type == kUnknownType) {
@@ -129,7 +130,7 @@ void DispatchRecord(int type, int size, int32_t option) {
   ExtractFile* out = output.slot < 0
                          ? nullptr
                          : OpenExtractFile(output.slot, output.option, kSlotNames[output.slot],
-                                           Extraction.CurrentRunNumber);
+                                           Upload.CurrentRunNumber);
   if (type == kArchiveHxMux) TakeArchiveRecord(size, option);
   if (out) {
     if (IsMuxRecordType(type)) {
@@ -246,7 +247,7 @@ void ExtractRunFile(const std::string& path, int32_t option, const std::string& 
                         "Extraction Requires name.xxx, where xxx=000-999");
     return;
   }
-  Extraction.CurrentRunNumber = *runNumber;
+  Upload.CurrentRunNumber = *runNumber;
   std::unique_ptr<std::FILE, FileCloser> input(std::fopen(path.c_str(), "rb"));
   if (!input) return;
 

@@ -34,10 +34,6 @@ struct ExtractOutput {
 };
 
 struct ExtractionState {
-  // The item of ExtractFilesRG, taken at each Parse Run Files and each upload batch.
-  int32_t ExtractOption = 0;
-  // The run number of the file being extracted (or uploaded).
-  int32_t CurrentRunNumber = 0;
   std::array<ExtractOutput, kExtractSlots> ExtractOutputFiles{};
   // Where the output goes: empty for the current folder.
   std::string OutputFolder;
@@ -57,7 +53,8 @@ extern ExtractionState Extraction;
 std::optional<int16_t> RunNumberFromPath(const std::string& path);
 
 // Extracts the run file at `path` with `option` into `folder` (empty: the current
-// folder). Everything it reports goes through ShowWarning.
+// folder). Everything it reports goes through ShowWarning. Sets the run number the
+// upload also uses (Upload.CurrentRunNumber).
 void ExtractRunFile(const std::string& path, int32_t option, const std::string& folder);
 
 // The file of `slot`, created empty on its first need when `option` is 1; nothing when

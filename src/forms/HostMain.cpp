@@ -56,6 +56,10 @@ void TForm1::WireEvents() {
   BTSendSetup1->OnClick = bind(&TForm1::BTSendSetup1Click);
   BTSendSetup2->OnClick = bind(&TForm1::BTSendSetup1Click);
   BTClearMemory->OnClick = bind(&TForm1::BTClearMemoryClick);
+  BTGetDirectory->OnClick = bind(&TForm1::BTGetDirectoryClick);
+  BTUpload->OnClick = bind(&TForm1::BTUploadClick);
+  BTCancelUpload->OnClick = bind(&TForm1::BTCancelUploadClick);
+  BTExtract->OnClick = bind(&TForm1::BTExtractClick);
   LoadDefaultFlashSetup->OnClick = bind(&TForm1::LoadDefaultLoggerSetupClick);
   ResetToMonitor->OnClick = bind(&TForm1::ResetToMonitorClick);
   MenuChangeLoggerID->OnClick = bind(&TForm1::MenuChangeLoggerIDClick);
@@ -114,6 +118,7 @@ void TForm1::WireEvents() {
   Timer10ms->OnTimer = bind(&TForm1::Timer10msTimer);
   Timer475ms->OnTimer = bind(&TForm1::Timer475msTimer);
   Timer1000ms->OnTimer = bind(&TForm1::Timer1000msTimer);
+  TTimeout->OnTimer = bind(&TForm1::TTimeoutTimer);
 }
 
 }  // namespace forms

@@ -240,6 +240,32 @@ class TForm1 : public toolkit::Form,
   void ShowRecordingStatus();
   void ShowArchiveFileSize();
 
+  // datafiles/RunDirectory.cpp: the logger's run directory.
+  void BTGetDirectoryClick(Control* sender);
+  void ClearRunDirectory();
+  // Takes the entry in the receive step's store.
+  void AddRunDirectoryEntry();
+
+  // datafiles/Upload.cpp: the upload of run files.
+  void BTUploadClick(Control* sender);
+  void StartRunUpload();
+  // Timer1000msTimer's pacing of the batch: asks for the next file, or again.
+  void UploadPacingStep();
+  // 0: no file is marked; 2: the batch ended (Cancel at the prompt, no file); 6: sent.
+  int32_t RequestNextRunUpload();
+  // Takes the block in the receive step's store.
+  void HandleUploadBlock();
+  // Appends a block's data to the run file, counting only what was written.
+  void WriteUploadData(std::span<const uint8_t> data);
+  // What the end block of the current file does: close, check, extract, end or go on.
+  void EndUploadFile();
+  void CloseUploadFile();
+  void BTCancelUploadClick(Control* sender);
+  void TTimeoutTimer(Control* sender);
+
+  // datafiles/ExtractClick.cpp: Parse Run Files.
+  void BTExtractClick(Control* sender);
+
   // config/LoggerCommands.cpp: the logger commands.
   void BTGetSetup1Click(Control* sender);
   void BTStopClick(Control* sender);

@@ -46,12 +46,14 @@ const KindView& KindViewOf(toolkit::Kind kind) {
       return kUpDownView;
     case Kind::Memo:
       return kMemoView;
+    case Kind::RadioGroup:
+      return kRadioGroupView;
+    case Kind::ProgressBar:
+      return kProgressBarView;
     case Kind::FileDialog:
       return kNotShown;
     // No control of these kinds exists yet.
     case Kind::MaskEdit:
-    case Kind::RadioGroup:
-    case Kind::ProgressBar:
       return kNotShown;
   }
   return kNotShown;

@@ -36,5 +36,7 @@ extern const KindView kCheckBoxView;
 extern const KindView kEditView;
 extern const KindView kUpDownView;
 extern const KindView kMemoView;
+extern const KindView kRadioGroupView;
+extern const KindView kProgressBarView;
 
 }  // namespace qtview

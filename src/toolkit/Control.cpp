@@ -114,6 +114,10 @@ void Control::SetCaption(const std::string& text) {
   Set(caption_, text);
 }
 
+void Control::SetHint(const std::string& text) {
+  Set(hint_, text);
+}
+
 void Control::SetColor(Color c) {
   Set(color_, c);
 }

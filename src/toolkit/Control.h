@@ -98,6 +98,9 @@ class Control {
 
   const std::string& Caption() const { return caption_; }
   void SetCaption(const std::string& text);
+  // The text shown while the pointer rests on the control ("": none).
+  const std::string& Hint() const { return hint_; }
+  void SetHint(const std::string& text);
 
   Color GetColor() const { return color_; }
   void SetColor(Color c);
@@ -136,6 +139,7 @@ class Control {
   bool enabled_ = true;
   int left_ = 0, top_ = 0, width_ = 0, height_ = 0;
   std::string caption_;
+  std::string hint_;
   Color color_ = Color::clBtnFace;
   Color fontColor_ = Color::clWindowText;
   bool fontBold_ = false;

@@ -49,8 +49,9 @@ ListBox::ListBox(Form* form, Control* parent, std::string name)
   SetColor(Color::clWindow);
 }
 
-void ListBox::Add(const std::string& item) {
+void ListBox::Add(const std::string& item, int number) {
   items_.push_back(item);
+  numbers_.push_back(number);
   selected_.push_back(false);
   Changed();
 }
@@ -58,6 +59,7 @@ void ListBox::Add(const std::string& item) {
 void ListBox::Clear() {
   if (items_.empty() && itemIndex_ == -1) return;
   items_.clear();
+  numbers_.clear();
   selected_.clear();
   itemIndex_ = -1;
   Changed();
@@ -65,6 +67,7 @@ void ListBox::Clear() {
 
 void ListBox::SetItems(std::vector<std::string> items) {
   items_ = std::move(items);
+  numbers_.assign(items_.size(), -1);
   selected_.assign(items_.size(), false);
   itemIndex_ = -1;
   Changed();
@@ -82,6 +85,10 @@ void ListBox::SetItemIndex(int index) {
     if (index >= 0) selected_[index] = true;
   }
   Changed();
+}
+
+int ListBox::Number(int index) const {
+  return index >= 0 && index < Count() ? numbers_[index] : -1;
 }
 
 bool ListBox::Selected(int index) const {
@@ -109,6 +116,38 @@ void ListBox::UserSelect(int index) {
     SetItemIndex(index);
   }
   Fire(OnClick);
+}
+
+void RadioGroup::SetItems(std::vector<std::string> items) {
+  items_ = std::move(items);
+  itemIndex_ = -1;
+  Changed();
+}
+
+void RadioGroup::SetItemIndex(int index) {
+  Set(itemIndex_, std::clamp(index, -1, Count() - 1));
+}
+
+void RadioGroup::UserChoose(int index) {
+  if (!Enabled() || index < 0 || index >= Count()) return;
+  SetItemIndex(index);
+  Fire(OnClick);
+}
+
+void ProgressBar::SetMin(int32_t v) {
+  Set(min_, v);
+}
+
+void ProgressBar::SetMax(int32_t v) {
+  Set(max_, v);
+}
+
+void ProgressBar::SetPosition(int32_t v) {
+  Set(position_, v);
+}
+
+void ProgressBar::SetSmooth(bool s) {
+  Set(smooth_, s);
 }
 
 void TabSheet::SetTabVisible(bool v) {

@@ -193,12 +193,16 @@ class UpDown : public Control {
   Edit* associate_ = nullptr;
 };
 
+// A list box. Each item may carry a number of the program's own (-1 when none was
+// given), which stays with its item until the list is emptied or its items replaced.
 class ListBox : public Control {
  public:
   ListBox(Form* form, Control* parent, std::string name);
   const std::vector<std::string>& Items() const { return items_; }
   int Count() const { return static_cast<int>(items_.size()); }
-  void Add(const std::string& item);
+  void Add(const std::string& item, int number = -1);
+  // The number item `index` carries; -1 for an index outside the items.
+  int Number(int index) const;
   void Clear();
   void SetItems(std::vector<std::string> items);
   bool MultiSelect() const { return multiSelect_; }
@@ -214,9 +218,56 @@ class ListBox : public Control {
 
  private:
   std::vector<std::string> items_;
+  std::vector<int> numbers_;
   std::vector<bool> selected_;
   bool multiSelect_ = false;
   int itemIndex_ = -1;
+};
+
+// A framed group of radio buttons, one per item, at most one chosen.
+class RadioGroup : public Control {
+ public:
+  RadioGroup(Form* form, Control* parent, std::string name)
+      : Control(Kind::RadioGroup, form, parent, name) {}
+  const std::vector<std::string>& Items() const { return items_; }
+  void SetItems(std::vector<std::string> items);  // ItemIndex becomes -1
+  int Count() const { return static_cast<int>(items_.size()); }
+  // -1 when no item is chosen.
+  int ItemIndex() const { return itemIndex_; }
+  // From code, firing nothing: an index above the last item chooses the last, one below
+  // -1 chooses none.
+  void SetItemIndex(int index);
+
+  // A person's click on item `index`: chooses it and fires OnClick (also for the item
+  // already chosen); an index outside the items does nothing.
+  void UserChoose(int index);
+
+ private:
+  std::vector<std::string> items_;
+  int itemIndex_ = -1;
+};
+
+// A progress bar. The position is held as written, also outside Min..Max; the bar
+// shows it clamped to the range.
+class ProgressBar : public Control {
+ public:
+  ProgressBar(Form* form, Control* parent, std::string name)
+      : Control(Kind::ProgressBar, form, parent, name) {}
+  int32_t Min() const { return min_; }
+  void SetMin(int32_t v);
+  int32_t Max() const { return max_; }
+  void SetMax(int32_t v);
+  int32_t Position() const { return position_; }
+  void SetPosition(int32_t v);
+  // Drawn as one continuous bar rather than in blocks.
+  bool Smooth() const { return smooth_; }
+  void SetSmooth(bool s);
+
+ private:
+  int32_t min_ = 0;
+  int32_t max_ = 100;
+  int32_t position_ = 0;
+  bool smooth_ = false;
 };
 
 class TabSheet : public Control {

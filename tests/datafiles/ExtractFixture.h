@@ -12,6 +12,7 @@
 
 #include "datafiles/ExtractRunFile.h"
 #include "datafiles/Repack.h"
+#include "datafiles/Upload.h"
 #include "link/Warning.h"
 #include "monitor/StatsWindow.h"
 #include "support/RunFileBuilder.h"
@@ -24,6 +25,7 @@ class ExtractFixture : public testing::Test {
   static void ResetState() {
     datafiles::ResetExtraction();
     datafiles::ResetRepack();
+    datafiles::ResetUpload();
     monitor::ResetStatsWindow();
     kvlink::ResetWarnings();
   }

@@ -6,6 +6,7 @@
 
 #include "datafiles/ExtractFixture.h"
 #include "datafiles/ExtractRunFile.h"
+#include "datafiles/Upload.h"
 
 namespace {
 
@@ -121,7 +122,7 @@ TEST_F(ExtractRunFileTest, ARunFileThatCannotBeOpenedCreatesNothingAndSaysNothin
   datafiles::ExtractRunFile(RunFolder() + "/run.009", 1, OutFolder());
   EXPECT_TRUE(Files().empty());
   EXPECT_TRUE(dialogs_.boxes.empty());
-  EXPECT_EQ(datafiles::Extraction.CurrentRunNumber, 9);
+  EXPECT_EQ(datafiles::Upload.CurrentRunNumber, 9);
 }
 
 TEST_F(ExtractRunFileTest, ABadFirstHeaderStopsTheRunWithOnlyAnEmptyLog) {

@@ -31,7 +31,7 @@ std::string Folder() {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
   const std::string folder = Folder();
-  std::filesystem::remove_all(folder + "/out");
+  // Files of earlier inputs stay: every extraction empties the files it creates.
   std::filesystem::create_directory(folder + "/out");
   const std::string path = folder + "/run.007";
   {

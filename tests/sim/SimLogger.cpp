@@ -347,6 +347,12 @@ void SimLogger::SetHandler(uint8_t code, Handler handler) {
   SetOrErase(handlers_, code, std::move(handler));
 }
 
+SimLogger::Handler SimLogger::HandlerFor(uint8_t code) const {
+  Lock lock(mu_);
+  auto it = handlers_.find(code);
+  return it == handlers_.end() ? Handler() : it->second;
+}
+
 void SimLogger::AddServiceStep(std::function<void()> step) {
   Lock lock(mu_);
   steps_.push_back(std::move(step));

@@ -133,6 +133,8 @@ class SimLogger {
   // What the simulator does on a command code; replaces the previous handler (an
   // empty function removes it). Handlers run inside Service() and may call any method.
   void SetHandler(uint8_t code, Handler handler);
+  // The handler of a code, empty when none: for a feature that adds to what it does.
+  Handler HandlerFor(uint8_t code) const;
   // Runs at every Service(), after the host's commands are handled and before what
   // is due is queued, hung up or not: behaviour that goes on over time (a wake-up, a
   // restart) looks at the clock here. Steps run in the order they were added.

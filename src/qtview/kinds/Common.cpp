@@ -62,6 +62,7 @@ QRect Bounds(const toolkit::Control& control) {
 
 void Place(QWidget& widget, const toolkit::Control& control, const QRect& geometry) {
   widget.setEnabled(control.Enabled());
+  widget.setToolTip(Q(control.Hint()));
   widget.setGeometry(geometry);
   widget.setVisible(control.Visible());
 }

@@ -1,0 +1,303 @@
+// Upload Logger Data: the batch of run files, one request at a time from the pacing
+// step, every block acknowledged as it comes, each finished file checked and extracted.
+#include "datafiles/Upload.h"
+
+#include <filesystem>
+#include <system_error>
+
+#include "datafiles/ExtractRunFile.h"
+#include "datafiles/RunDirectory.h"
+#include "datafiles/UploadBlockRecord.h"
+#include "forms/HostMain.h"
+#include "link/Commands.h"
+#include "link/PortSlots.h"
+#include "link/ReceiveStep.h"
+#include "link/Warning.h"
+#include "platform/Clock.h"
+#include "platform/Format.h"
+
+namespace datafiles {
+
+UploadBatchState Upload;
+
+void ResetUpload() {
+  Upload = {};
+}
+
+uint32_t ProgressDivisor(uint32_t expected) {
+  uint32_t divisor = 1;
+  while (expected / divisor > 3200) divisor *= 10;
+  return divisor;
+}
+
+int64_t StallMilliseconds(int baud) {
+  constexpr int64_t kBlockBits = 10360;
+  return kBlockBits * 1000 / (baud > 0 ? baud : 1) + 4500;
+}
+
+}  // namespace datafiles
+
+namespace forms {
+
+using datafiles::RunDirectory;
+using datafiles::Upload;
+
+namespace {
+
+std::string UploadErrorCaption(int32_t runNumber) {
+  return platform::Format("Run.%03d - File Upload Error", runNumber);
+}
+
+std::string UploadPath() {
+  return Upload.UploadFolder + "/" + Upload.UploadFileName;
+}
+
+// The batch ends on the host: nothing more is requested.
+void EndBatch() {
+  Upload.UploadFilesRemaining = 0;
+  Upload.UploadRequestPending = 0;
+  Upload.ExtractingFlag = 0;
+  Upload.UploadCancelRequested = 0;
+}
+
+bool NonEmptyFileAt(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 &&
+         !ec;
+}
+
+}  // namespace
+
+void TForm1::BTUploadClick(Control*) {
+  StartRunUpload();
+}
+
+void TForm1::StartRunUpload() {
+  if (Upload.UploadFilesRemaining != 0) {
+    kvlink::ShowWarning("Unable to comply", "Upload in progress");
+    return;
+  }
+  if (ExtractFilesRG->ItemIndex() < 0) {
+    kvlink::ShowWarning("Unable to comply", "Please Select the File Types To Be Extracted");
+    return;
+  }
+  Upload.ExtractOption = ExtractFilesRG->ItemIndex();
+
+  // Each line carries the index of its entry: after the list was emptied and entries
+  // came again, line j need not be entry j.
+  RunDirectory.RunSelected.fill(0);
+  int32_t count = 0;
+  int32_t marked = -1;
+  for (int line = 0; line < LBProfiles->Count(); ++line) {
+    const int index = LBProfiles->Number(line);
+    if (!LBProfiles->Selected(line) || index < 0 || index >= RunDirectory.RunDirectoryCount)
+      continue;
+    if (RunDirectory.RunSizes[index] == 0) continue;
+    RunDirectory.RunSelected[index] = 1;
+    marked = index;
+    count += 1;
+  }
+  if (count == 0) return;
+
+  LogSaveDialog->FileName =
+      count == 1 ? platform::Format("run.%03d", RunDirectory.RunNumbers[marked]) : "run.xxx";
+  LogSaveDialog->Title = "Save Logger File";
+  if (!LogSaveDialog->Execute()) return;
+  std::error_code ec;
+  Upload.UploadFolder = std::filesystem::current_path(ec).string();
+  Upload.UploadFilesRemaining = count;
+  // A Cancel pressed while no batch ran must not cut this one short.
+  Upload.UploadCancelRequested = 0;
+  Upload.CurrentRunIndex = -1;
+}
+
+void TForm1::UploadPacingStep() {
+  // A modal box opened below lets the timers run: the step does not start again
+  // until it has returned, so one file never gets two requests or two prompts.
+  if (Upload.PacingRunning) return;
+  Upload.PacingRunning = true;
+  struct Release {
+    ~Release() { Upload.PacingRunning = false; }
+  } release;
+
+  if (Upload.UploadFilesRemaining != 0 && Upload.UploadIdleTicks > 2 &&
+      Upload.UploadIdleTicks < datafiles::kUploadFinishedTicks) {
+    if (Upload.UploadState == 1 && Upload.ExtractingFlag == 0)
+      Upload.UploadRequestPending = 0;
+    else if (Upload.UploadState != 1)
+      Upload.UploadIdleTicks = 0;
+  }
+  if (Upload.UploadFilesRemaining != 0 && Upload.UploadRequestPending == 0 &&
+      Upload.ExtractingFlag == 0) {
+    Upload.UploadRequestPending = 1;
+    Upload.UploadIdleTicks = 0;
+    const int32_t r = RequestNextRunUpload();
+    if (r == 2) {
+      UpLoadRun->SetCaption("Upload Cancelled");
+    } else if (r == 6) {
+      TTimeout->SetEnabled(true);
+      Upload.UploadIdleTicks = 0;
+    }
+  }
+}
+
+int32_t TForm1::RequestNextRunUpload() {
+  for (;;) {
+    int32_t i = 0;
+    while (i < datafiles::kMaxRuns && RunDirectory.RunSelected[i] != 1) ++i;
+    if (i == datafiles::kMaxRuns) return 0;
+
+    Upload.UploadState = 1;
+    Upload.UploadIdleTicks = 0;
+    Upload.CurrentRunNumber = RunDirectory.RunNumbers[i];
+    Upload.UploadFileName = platform::Format("run.%03d", Upload.CurrentRunNumber);
+    const std::string path = UploadPath();
+
+    toolkit::Answer answer = toolkit::Answer::Yes;
+    if (Upload.UploadFilesRemaining > 1 && NonEmptyFileAt(path))
+      answer = toolkit::MessageBox(
+          platform::Format("File %s Exists ... Overwrite ?\n\n%cYes = Overwrite File\n%cNo = "
+                           "Skip file\n%cCancel = Abort Upload",
+                           Upload.UploadFileName.c_str(), '\t', '\t', '\t'),
+          "", toolkit::Buttons::YesNoCancel, toolkit::Icon::None);
+    if (answer == toolkit::Answer::Cancel) {
+      EndBatch();
+      return 2;
+    }
+    if (answer == toolkit::Answer::No) {
+      RunDirectory.RunSelected[i] = 0;
+      Upload.UploadFilesRemaining -= 1;
+      continue;
+    }
+
+    if (Upload.UploadFile.is_open()) Upload.UploadFile.close();
+    Upload.UploadFile.clear();
+    Upload.UploadFile.open(path, std::ios::binary | std::ios::trunc);
+    if (!Upload.UploadFile.is_open()) {
+      // With no file there is nowhere to put a block: the batch ends here.
+      kvlink::ShowWarning(UploadErrorCaption(Upload.CurrentRunNumber),
+                          "The Run File could not be Created");
+      EndBatch();
+      return 2;
+    }
+    Upload.UploadWriteFailed = false;
+    Upload.UploadExpectedBytes = RunDirectory.RunSizes[i];
+    Upload.UploadProgressDivisor = datafiles::ProgressDivisor(Upload.UploadExpectedBytes);
+    UpLoadPB->SetMax(
+        static_cast<int32_t>(Upload.UploadExpectedBytes / Upload.UploadProgressDivisor));
+    Upload.UploadState = 1;
+    Upload.UploadReceivedBytes = 0;
+    kvlink::SendCommandWithArgs(kvlink::kLoggerSlot, kvlink::CmdRequestUpload,
+                                static_cast<int16_t>(Upload.CurrentRunNumber), 0);
+    Upload.UploadIdleTicks = 0;
+    Upload.DuplicateBlocks = 0;
+    // A new file's first block is never a repeat of the previous file's end block.
+    Upload.LastBlockNumber.reset();
+    if (i != Upload.CurrentRunIndex) Upload.LastFileActivityMs = platform::UtcMilliseconds();
+    Upload.CurrentRunIndex = i;
+    return 6;
+  }
+}
+
+void TForm1::HandleUploadBlock() {
+  const auto block = datafiles::DecodeUploadBlock(kvlink::Receive.ReceivedUploadBlock);
+  if (!block || !Upload.UploadFile.is_open()) return;
+  kvlink::SendCommandWithArgs(kvlink::kLoggerSlot, kvlink::CmdAckBlock,
+                              static_cast<int16_t>(block->blockNumber),
+                              Upload.UploadCancelRequested ? 2 : 1);
+  Upload.UploadIdleTicks = 0;
+  Upload.LastFileActivityMs = platform::UtcMilliseconds();
+
+  if (block->HasData() && Upload.LastBlockNumber == block->blockNumber) {
+    Upload.DuplicateBlocks += 1;
+  } else if (block->HasData()) {
+    Upload.UploadState = 2;
+    WriteUploadData(block->data.first(static_cast<size_t>(block->count)));
+    UpLoadPB->SetPosition(
+        static_cast<int32_t>(Upload.UploadReceivedBytes / Upload.UploadProgressDivisor));
+    UpLoadRun->SetCaption(Upload.UploadFileName);
+    UpLoadSize->SetCaption(platform::Format("File Size:  %1ld K",
+                                            static_cast<long>(Upload.UploadReceivedBytes / 1024)));
+    CSError->SetCaption(
+        platform::Format("Duplicate Packets:  %1ld", static_cast<long>(Upload.DuplicateBlocks)));
+  } else if (block->IsEnd()) {
+    EndUploadFile();
+  }
+  Upload.LastBlockNumber = block->blockNumber;
+}
+
+void TForm1::WriteUploadData(std::span<const uint8_t> data) {
+  if (Upload.UploadWriteFailed) return;
+  Upload.UploadFile.write(reinterpret_cast<const char*>(data.data()),
+                          static_cast<std::streamsize>(data.size()));
+  Upload.UploadFile.flush();
+  if (Upload.UploadFile) {
+    Upload.UploadReceivedBytes += static_cast<uint32_t>(data.size());
+    return;
+  }
+  // The file keeps what reached it; the batch ends at this file's end block.
+  Upload.UploadWriteFailed = true;
+  Upload.UploadCancelRequested = 1;
+  kvlink::ShowWarning(UploadErrorCaption(Upload.CurrentRunNumber),
+                      "The Run File could not be Written");
+}
+
+void TForm1::EndUploadFile() {
+  Upload.UploadState = 0;
+  CloseUploadFile();
+  Upload.ExtractingFlag = 1;
+  Upload.UploadRequestPending = 0;
+  Upload.UploadFilesRemaining -= 1;
+
+  const int32_t i = Upload.CurrentRunIndex;
+  if (i >= 0 && i < datafiles::kMaxRuns) {
+    const uint32_t expected = RunDirectory.RunSizes[i];
+    if (expected > Upload.UploadReceivedBytes)
+      kvlink::ShowWarning(UploadErrorCaption(Upload.CurrentRunNumber),
+                          "File Sent is Smaller than Expected");
+    else if (expected < Upload.UploadReceivedBytes)
+      kvlink::ShowWarning(UploadErrorCaption(Upload.CurrentRunNumber),
+                          "File Sent is Bigger than Expected");
+    RunDirectory.RunSelected[i] = 0;
+  }
+
+  // Into the batch's folder, whatever folder another dialog made current meanwhile.
+  datafiles::ExtractRunFile(UploadPath(), Upload.ExtractOption, Upload.UploadFolder);
+
+  Upload.ExtractingFlag = 0;
+  if (Upload.UploadFilesRemaining == 0) {
+    UpLoadRun->SetCaption("Upload is Complete");
+    Upload.UploadIdleTicks = datafiles::kUploadFinishedTicks;
+  }
+  if (Upload.UploadCancelRequested) {
+    EndBatch();
+    UpLoadRun->SetCaption("Upload Cancelled");
+  }
+}
+
+void TForm1::CloseUploadFile() {
+  if (Upload.UploadFile.is_open()) Upload.UploadFile.close();
+  TTimeout->SetEnabled(false);
+}
+
+void TForm1::BTCancelUploadClick(Control*) {
+  Upload.UploadCancelRequested = 1;
+  // A file that has stopped coming would never reach its end block: after one block's
+  // time and a margin without a block, the batch ends here as that end block would.
+  if (!Upload.UploadFile.is_open()) return;
+  const int64_t silentMs = platform::UtcMilliseconds() - Upload.LastFileActivityMs;
+  if (silentMs >
+      datafiles::StallMilliseconds(kvlink::PortSlots[kvlink::kLoggerSlot].lineSettings.baud))
+    EndUploadFile();
+}
+
+void TForm1::TTimeoutTimer(Control*) {
+  if (Upload.UploadIdleTicks == datafiles::kUploadFinishedTicks) {
+    TTimeout->SetEnabled(false);
+    Upload.UploadIdleTicks = 0;
+  } else if (Upload.ExtractingFlag == 0) {
+    Upload.UploadIdleTicks += 1;
+  }
+}
+
+}  // namespace forms
