@@ -3,6 +3,7 @@
 // The input is the option byte, then the run file.
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -14,10 +15,14 @@
 namespace {
 
 // Made once and removed at exit; kept in static storage that outlives the exit handlers.
-char g_folder[] = "/tmp/kvhost-fuzz-extract-XXXXXX";
+// In memory where the system has a memory file system: the extraction's file operations
+// are most of each run's time.
+char g_folder[64];
 
 std::string Folder() {
   static const bool made = [] {
+    const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
+    std::snprintf(g_folder, sizeof g_folder, "%s/kvhost-fuzz-extract-XXXXXX", base);
     if (!::mkdtemp(g_folder)) abort();
     std::atexit([] { std::filesystem::remove_all(g_folder); });
     return true;
