@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "app/MainLoop.h"
+#include "config/FactorySettings.h"
 #include "config/SetupPages.h"
 #include "datafiles/ExtractRunFile.h"
 #include "datafiles/PcPortTable.h"
@@ -57,6 +58,7 @@ void ResetModuleState() {
   monitor::ResetStatsWindow();
   monitor::ResetStatusDisplay();
   config::ResetSetupPages();
+  config::ResetFactorySettings();
   datafiles::ResetPcPortTables();
   datafiles::ResetExtraction();
   datafiles::ResetRepack();
@@ -117,6 +119,14 @@ void ConnectPacketConsumers() {
                             [](const uint8_t*, int, int) { forms::Form1->HandleUploadBlock(); });
   kvlink::SetPacketConsumer(kvlink::kDirectoryEntry,
                             [](const uint8_t*, int, int) { forms::Form1->AddRunDirectoryEntry(); });
+  // A calibration is shown at once, inside the step; a hardware configuration is
+  // stored here and shown by the next once-per-second step.
+  kvlink::SetPacketConsumer(kvlink::kCalibrationPacket, [](const uint8_t*, int, int) {
+    forms::Form1->ShowReceivedAnalogCal();
+  });
+  kvlink::SetPacketConsumer(kvlink::kHardwarePacket, [](const uint8_t*, int, int) {
+    forms::Form1->StoreReceivedHardwareSetup();
+  });
 }
 
 }  // namespace

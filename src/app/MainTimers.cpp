@@ -53,6 +53,7 @@ void TForm1::Timer475msTimer(Control*) {
     // The PC follows the format the logger reports for its host port.
     LoggerPortCBChange(nullptr);
   }
+  if (kvlink::Receive.HardwareReceived) ShowReceivedHardwareSetup();
   if (kvlink::Receive.StatusReceived) ShowLoggerStatus();
   SetCaption(platform::Format("KV Logger Host v%4.2f", static_cast<double>(app::HostVersion)));
   ShowFlashPanel();

@@ -66,17 +66,20 @@ void TForm1::InitMainFormState() {
   toolkit::SetFileDialogsStartInCurrentFolder(true);
   ResetAnalogCombos();
   ResetPumpCombos();
+  ResetRelays();
   RawPortCB->SetItemIndex(0);
   RawMuxIDLB->SetCaption(platform::Format("Logger ID:  %3d", RawMuxIDUD->Position()));
   TimeSourceCB->SetItemIndex(0);
   Tabs->SetActivePage(TSPortSetup);
+  ClearRunDirectory();
   RawSourceCB->SetItemIndex(0);
   RawPortCBChange(nullptr);
   SetSetupCurrent(0);
   InitPortSetupControls();
   InitPortStatusControls();
+  InitAnalogCalControls();
+  BuildAnalogCalPacket(nullptr);  // the buffer holds the design values
   ShowOncePerHourBoxes(0);
-  ClearRunDirectory();
 }
 
 void TForm1::Exit1Click(Control* sender) {

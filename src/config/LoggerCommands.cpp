@@ -2,6 +2,7 @@
 // logger sends back arrives through the receive step and is shown by its owner.
 #include <cstring>
 
+#include "config/FactorySettings.h"
 #include "forms/Forms.h"
 #include "link/Commands.h"
 #include "link/PortSlots.h"
@@ -60,6 +61,8 @@ void TForm1::BTGetSetup1Click(Control* sender) {
     SendCommand(kLoggerSlot, CmdBeginSample);
   } else if (sender == BTSleep) {
     SleepForm->Show();  // not modal; its edits keep what was typed last
+  } else if (sender == BTHX3Defaults) {
+    if (config::CheckPassword(HWPassword->Text())) SendCommand(kLoggerSlot, CmdLoadFactoryDefaults);
   }
 }
 

@@ -31,6 +31,9 @@ TForm1::TForm1() : Form("TForm1") {
   Timer475ms = MakeTimer(*this, "Timer475ms", 1000);
   Timer1000ms = MakeTimer(*this, "Timer1000ms", 1000);
   TTimeout = MakeTimer(*this, "TTimeout", 1500);
+  SaveGenericDlg = Add<FileDialog>(nullptr, "SaveGenericDlg");
+  SaveGenericDlg->SetSave(true);  // replaces a file without asking
+  OpenGenericDlg = Add<FileDialog>(nullptr, "OpenGenericDlg");
   WireEvents();
 }
 
@@ -49,8 +52,9 @@ void TForm1::WireEvents() {
   MenuAutoTimeUpdate->OnClick = bind(&TForm1::MenuAutoTimeUpdateClick);
   MenuUpdateTimeNow->OnClick = bind(&TForm1::MenuUpdateTimeNowClick);
   MenuMooredTimeUpdate->OnClick = bind(&TForm1::MooredTimeUpdatesClick);
-  for (Control* c : std::initializer_list<Control*>{BTGetSetup1, BTGetSetup2, BTGetHardware,
-                                                    BTGetAnalog, BTBegin, BTSleep, PStore})
+  for (Control* c :
+       std::initializer_list<Control*>{BTGetSetup1, BTGetSetup2, BTGetHardware, BTGetAnalog,
+                                       BTBegin, BTSleep, BTHX3Defaults, PStore})
     c->OnClick = bind(&TForm1::BTGetSetup1Click);
   BTStop->OnClick = bind(&TForm1::BTStopClick);
   BTSendSetup1->OnClick = bind(&TForm1::BTSendSetup1Click);
@@ -114,6 +118,29 @@ void TForm1::WireEvents() {
   EditSendText->OnKeyDown = [this](Control* sender, int& key) { EditSendTextKeyDown(sender, key); };
   BTSendText->OnClick = bind(&TForm1::BTSendTextClick);
   for (Button* b : {Button1, Button2, Button3, Button4}) b->OnClick = bind(&TForm1::Button1Click);
+  // The factory pages.
+  HardwareConfig->OnClick = bind(&TForm1::HardwareConfigClick);
+  BTDoneWithHardware->OnClick = bind(&TForm1::HardwareConfigClick);
+  BTSendHardwareSetup->OnClick = bind(&TForm1::BTSendHardwareSetupClick);
+  std::vector<ComboBox*> hardwareCombos{DeviceTypeCB, RunStopCB, StatusLEDCB};
+  for (ComboBox* c : RelayCombos()) hardwareCombos.push_back(c);
+  for (ComboBox* c : hardwareCombos) c->OnChange = bind(&TForm1::HardwareSetupChange);
+  SNEdit->OnChange = bind(&TForm1::HardwareSetupChange);
+  AnalogCal->OnClick = bind(&TForm1::AnalogCalClick);
+  BTDoneWithAnalog->OnClick = bind(&TForm1::AnalogCalClick);
+  BTSendAnalogCalibration->OnClick = bind(&TForm1::BTSendAnalogCalibrationClick);
+  for (int c = 0; c < 8; ++c) {
+    MEOffset[c]->OnChange = bind(&TForm1::AnalogSetupChange);
+    MEScale[c]->OnChange = bind(&TForm1::AnalogSetupChange);
+  }
+  for (Edit* e : {HWPassword, ALGPassword}) {
+    e->OnKeyDown = [this](Control* sender, int& key) { PasswordEditKeyDown(sender, key); };
+    e->OnChange = bind(&TForm1::PasswordEditChange);
+  }
+  BTSaveAnalogFile->OnClick = bind(&TForm1::BTSaveAnalogFileClick);
+  BTLoadAnalogFile->OnClick = bind(&TForm1::BTLoadAnalogFileClick);
+  BTSaveHardwareFile->OnClick = bind(&TForm1::BTSaveHardwareFileClick);
+  BTLoadHardwareFile->OnClick = bind(&TForm1::BTLoadHardwareFileClick);
 
   Timer10ms->OnTimer = bind(&TForm1::Timer10msTimer);
   Timer475ms->OnTimer = bind(&TForm1::Timer475msTimer);

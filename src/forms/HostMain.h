@@ -9,6 +9,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "forms/main/AnalogPage.h"
 #include "forms/main/DataStatusPage.h"
@@ -53,6 +54,10 @@ class TForm1 : public toolkit::Form,
   toolkit::Timer* Timer475ms = nullptr;
   toolkit::Timer* Timer1000ms = nullptr;
   toolkit::Timer* TTimeout = nullptr;
+
+  // The open and save dialogs of the image files; each use sets title, extension, filter.
+  toolkit::FileDialog* SaveGenericDlg = nullptr;
+  toolkit::FileDialog* OpenGenericDlg = nullptr;
 
   // app/Startup.cpp: start-up and exit.
   void FormCreate(Control* sender);
@@ -274,6 +279,39 @@ class TForm1 : public toolkit::Form,
   void ResetToMonitorClick(Control* sender);
   void MenuChangeLoggerIDClick(Control* sender);
   void MenuTestOneSerialPortClick(Control* sender);
+
+  // config/HardwareConfig.cpp: the Hardware Configuration page.
+  void ResetRelays();
+  // Fills HardwarePacketBuffer from the page (its reserved bytes kept); its checksum.
+  uint16_t BuildHardwarePacket(Control* sender);
+  void StoreReceivedHardwareSetup();
+  void ShowReceivedHardwareSetup();
+  void HardwareSetupChange(Control* sender);
+  void HardwareConfigClick(Control* sender);
+  void BTSendHardwareSetupClick(Control* sender);
+  // Both password edits: masked from a person's first keystroke on.
+  void PasswordEditKeyDown(Control* sender, int& key);
+  void PasswordEditChange(Control* sender);
+
+  // config/AnalogCalibration.cpp: the Analog Calibration page.
+  void InitAnalogCalControls();
+  // Fills CalibrationPacketBuffer from the edits; its checksum.
+  uint16_t BuildAnalogCalPacket(Control* sender);
+  void ShowReceivedAnalogCal();
+  void AnalogSetupChange(Control* sender);
+  void AnalogCalClick(Control* sender);
+  void BTSendAnalogCalibrationClick(Control* sender);
+
+  // config/ImageFiles.cpp: the calibration and hardware image files.
+  void SaveBinaryBlock(const std::string& title, const std::string& defaultExt,
+                       std::vector<uint8_t> record, const std::string& filter);
+  // 1 when a whole record was read into `record`, else 0 and `record` unchanged.
+  int16_t LoadBinaryBlock(const std::string& title, const std::string& defaultExt,
+                          std::span<uint8_t> record, const std::string& filter);
+  void BTSaveAnalogFileClick(Control* sender);
+  void BTLoadAnalogFileClick(Control* sender);
+  void BTSaveHardwareFileClick(Control* sender);
+  void BTLoadHardwareFileClick(Control* sender);
 
  private:
   void WireEvents();

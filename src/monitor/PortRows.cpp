@@ -71,6 +71,9 @@ void TForm1::ApplyStatusPortLayout(int16_t meterType, uint16_t serialMask, uint1
       SetupPages.SerialSetupRows[k - 1].label->SetCaption(name);
       MLabel[k]->SetCaption(name);
     }
+    // Remembered as applied at once: waiting for the next full pass would leave a
+    // later return to the earlier type (0, 1, 0 with the same masks) misnamed.
+    cache.meterType = meterType;
   }
 
   ShowRemoteHostPanel((serialMask >> 9) & 1);

@@ -52,9 +52,8 @@ const KindView& KindViewOf(toolkit::Kind kind) {
       return kProgressBarView;
     case Kind::FileDialog:
       return kNotShown;
-    // No control of these kinds exists yet.
     case Kind::MaskEdit:
-      return kNotShown;
+      return kMaskEditView;
   }
   return kNotShown;
 }

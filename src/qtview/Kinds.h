@@ -34,6 +34,7 @@ extern const KindView kMenuItemView;
 extern const KindView kTimerView;
 extern const KindView kCheckBoxView;
 extern const KindView kEditView;
+extern const KindView kMaskEditView;
 extern const KindView kUpDownView;
 extern const KindView kMemoView;
 extern const KindView kRadioGroupView;

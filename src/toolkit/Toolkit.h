@@ -7,3 +7,4 @@
 #include "toolkit/Dialogs.h"
 #include "toolkit/Form.h"
 #include "toolkit/Memo.h"
+#include "toolkit/MaskEdit.h"

@@ -172,6 +172,7 @@ TEST_F(UploadRoad, ALinksFaultsShowInTheFileAndOnThePage) {
     bool fileWhole;
     int duplicates;
     const char* warning;  // nullptr: none
+    int requests;         // upload requests the host sent
   };
   auto faults = [](auto set) {
     sim::RunFaults f;
@@ -179,22 +180,31 @@ TEST_F(UploadRoad, ALinksFaultsShowInTheFileAndOnThePage) {
     return f;
   };
   const Case cases[] = {
-      {"skipped chunk", faults([](auto& f) { f.skipBlock = 1; }), false, 0, kSmaller},
-      {"sent twice", faults([](auto& f) { f.duplicateBlock = 1; }), true, 1, nullptr},
-      {"ack ignored", faults([](auto& f) { f.ignoredAckBlock = 1; }), true, 1, nullptr},
-      {"silence", faults([](auto& f) { f.unansweredRequests = 2; }), true, 0, nullptr},
-      {"count -1", faults([](auto& f) { f.countBlock = 1, f.count = -1; }), false, 0, kSmaller},
-      {"count 1027", faults([](auto& f) { f.countBlock = 1, f.count = 1027; }), false, 0, kSmaller},
+      {"skipped chunk", faults([](auto& f) { f.skipBlock = 1; }), false, 0, kSmaller, 1},
+      {"sent twice", faults([](auto& f) { f.duplicateBlock = 1; }), true, 1, nullptr, 1},
+      {"ack ignored", faults([](auto& f) { f.ignoredAckBlock = 1; }), true, 1, nullptr, 1},
+      {"silence", faults([](auto& f) { f.unansweredRequests = 2; }), true, 0, nullptr, 3},
+      {"count -1", faults([](auto& f) { f.countBlock = 1, f.count = -1; }), false, 0, kSmaller, 1},
+      {"count 1027", faults([](auto& f) { f.countBlock = 1, f.count = 1027; }), false, 0, kSmaller,
+       1},
   };
   ASSERT_NO_FATAL_FAILURE(Connect({MakeRun(8, 3000)}));
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     runs.SetFaults(c.faults);
     h.dialogs.boxes.clear();
+    sim.ClearCommands();
     main().LBProfiles->SetSelected(0, false);
     ASSERT_NO_FATAL_FAILURE(Upload({0}));
     EXPECT_EQ(h.dialogs.fileRequests.back().fileName, "run.008");
     ASSERT_TRUE(Ended());
+    int requests = 0;
+    for (const auto& command : sim.Commands())
+      if (command.code == sim::kCmdRequestUpload) {
+        EXPECT_EQ(command.arg16, 8);
+        ++requests;
+      }
+    EXPECT_EQ(requests, c.requests);
     const Bytes file = ReadFile(RunPath(8));
     EXPECT_EQ(file == runs.Runs()[0].file, c.fileWhole);
     if (!c.fileWhole) {

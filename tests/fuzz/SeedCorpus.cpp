@@ -1,7 +1,8 @@
 // Writes the seed corpus of one fuzz target into a folder: one valid packet of every
 // type, in the target's input format; for the sleep time, typed texts.
 //   kvhost-fuzz-seeds fuzz_receive_step|fuzz_status_display|fuzz_setup_record|fuzz_sleep_time|
-//   fuzz_show_logger_setup|fuzz_extract_run_file|fuzz_write_run_summary <folder>
+//   fuzz_show_logger_setup|fuzz_factory_records|fuzz_image_files|fuzz_raw_text|
+//   fuzz_extract_run_file|fuzz_write_run_summary <folder>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -9,6 +10,7 @@
 #include <vector>
 
 #include "sim/SimEncoder.h"
+#include "sim/SimFactory.h"
 #include "support/Packets.h"
 #include "support/RunFileBuilder.h"
 
@@ -119,6 +121,104 @@ bool WriteSleepTimeSeeds(const std::filesystem::path& folder) {
   return true;
 }
 
+// The factory records: a selector byte (even calibration, odd hardware), then the
+// record; as bodies for the hand-on, as files (whole, short, long) for the loaders.
+bool WriteFactorySeeds(const std::filesystem::path& folder, bool asFiles) {
+  sim::HardwareFields odd;
+  odd.serialNumber = -3;
+  odd.meterType = 3;
+  odd.relays[0] = 4;
+  odd.relays[5] = 12;
+  sim::CalibrationFields high;
+  high.offsets.fill(32700);
+  high.scales.fill(0);
+  const std::vector<std::pair<const char*, Bytes>> records = {
+      {"calibration", sim::EncodeCalibration(sim::CalibrationFields())},
+      {"calibration-high", sim::EncodeCalibration(high)},
+      {"hardware", sim::EncodeHardware(sim::HardwareFields())},
+      {"hardware-odd", sim::EncodeHardware(odd)},
+  };
+  for (const auto& [name, record] : records) {
+    const uint8_t selector = record[0] == sim::kTypeHardware ? 1 : 0;
+    Bytes whole{selector};
+    if (asFiles) {
+      whole.insert(whole.end(), record.begin(), record.end());
+      Bytes shorter(whole.begin(), whole.end() - 1);
+      Bytes longer = whole;
+      longer.insert(longer.end(), {0xDE, 0xAD});
+      if (!WriteFile(folder / (std::string(name) + "-short"), shorter) ||
+          !WriteFile(folder / (std::string(name) + "-long"), longer))
+        return false;
+    } else {
+      whole.insert(whole.end(), record.begin() + 2, record.end() - 2);
+    }
+    if (!WriteFile(folder / name, whole)) return false;
+  }
+  return true;
+}
+
+// Pieces for the raw display: text with every kind of line end, zero bytes, a line
+// longer than the memo's, terminal lines, a binary packet as the logger port gives it.
+bool WriteRawTextSeeds(const std::filesystem::path& folder) {
+  auto piece = [](uint8_t op, const Bytes& bytes) {
+    Bytes out{op, static_cast<uint8_t>((bytes.size() + 16) / 17)};
+    out.insert(out.end(), bytes.begin(), bytes.end());
+    out.resize(2 + size_t{out[1]} * 17, ' ');
+    return out;
+  };
+  auto text = [](const std::string& s) { return Bytes(s.begin(), s.end()); };
+  Bytes lines = piece(0, text("AB\r\nCD\n\nEF"));
+  Bytes zeros = piece(0, Bytes{'x', 0, 0, '\r', 0, '\n', 0, 'y'});
+  Bytes longLine = piece(1, Bytes(250, 'L'));
+  Bytes terminal = piece(2 | 0x80, text("abc"));
+  terminal.insert(terminal.end(), {2, 0});
+  Bytes latin = piece(2, text("caf\xc3\xa9 \xe2\x82\xac \xff"));
+  Bytes sources = piece(3 | (2 << 3), {});
+  Bytes packet = piece(1, Packets().front().packet);
+  return WriteFile(folder / "lines", lines) && WriteFile(folder / "zeros", zeros) &&
+         WriteFile(folder / "long-line", longLine) && WriteFile(folder / "terminal", terminal) &&
+         WriteFile(folder / "latin", latin) && WriteFile(folder / "sources", sources) &&
+         WriteFile(folder / "packet", packet);
+}
+
+// A directory entry after each op: stored, the list emptied, the button pressed.
+bool WriteRunDirectorySeeds(const std::filesystem::path& folder, const Bytes& entry) {
+  Bytes seed;
+  for (uint8_t op : {0, 0, 2, 0, 3, 0}) {
+    seed.push_back(op);
+    if (op < 2) seed.insert(seed.end(), entry.begin(), entry.end());
+  }
+  return WriteFile(folder / "entries", seed);
+}
+
+Bytes Block(uint16_t number, int16_t count) {
+  Bytes p = Framed(1036, 4, 8);
+  p[2] = static_cast<uint8_t>(number);
+  p[3] = static_cast<uint8_t>(number >> 8);
+  p[6] = static_cast<uint8_t>(count);
+  p[7] = static_cast<uint8_t>(static_cast<uint16_t>(count) >> 8);
+  sim::FramePacket(p, 4);
+  return p;
+}
+
+// A listed size of 2500, then blocks: two of data, a repeat, no data, a count too
+// large, a cancel, the end.
+bool WriteUploadBlockSeeds(const std::filesystem::path& folder) {
+  Bytes seed{0xC4, 0x09, 0, 0};
+  const struct {
+    uint8_t op;
+    uint16_t number;
+    int16_t count;
+  } steps[] = {{0, 1, 1026}, {0, 2, 1026}, {0, 2, 1026}, {2, 3, -1},
+               {0, 4, 1027}, {1, 5, 448},  {0, 6, 0}};
+  for (const auto& s : steps) {
+    seed.push_back(s.op);
+    const Bytes b = Block(s.number, s.count);
+    seed.insert(seed.end(), b.begin(), b.end());
+  }
+  return WriteFile(folder / "blocks", seed);
+}
+
 // Run files with one record of every type, meter and mux forms, under each option (the
 // first byte); and summaries.
 testsupport::RunSummaryFields Summary() {
@@ -186,16 +286,18 @@ bool WriteSummarySeeds(const std::filesystem::path& folder) {
 
 int main(int argc, char** argv) {
   if (argc != 3) {
-    std::fprintf(stderr,
-                 "usage: %s fuzz_receive_step|fuzz_status_display|fuzz_setup_record|"
-                 "fuzz_sleep_time|fuzz_show_logger_setup|fuzz_extract_run_file|"
-                 "fuzz_write_run_summary <folder>\n",
+    std::fprintf(stderr, "usage: %s FUZZ_TARGET FOLDER (a fuzz target's name, as fuzz_raw_text)\n",
                  argv[0]);
     return 2;
   }
   const std::string target = argv[1];
   const std::filesystem::path folder = argv[2];
   std::filesystem::create_directories(folder);
+  if (target == "fuzz_raw_text") {
+    if (WriteRawTextSeeds(folder)) return 0;
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
   if (target == "fuzz_sleep_time") {
     if (WriteSleepTimeSeeds(folder)) return 0;
     std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
@@ -204,6 +306,19 @@ int main(int argc, char** argv) {
   if (target == "fuzz_extract_run_file" || target == "fuzz_write_run_summary") {
     const bool ok =
         target == "fuzz_extract_run_file" ? WriteRunFileSeeds(folder) : WriteSummarySeeds(folder);
+    if (ok) return 0;
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
+  if (target == "fuzz_factory_records" || target == "fuzz_image_files") {
+    if (WriteFactorySeeds(folder, target == "fuzz_image_files")) return 0;
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
+  if (target == "fuzz_run_directory" || target == "fuzz_upload_block") {
+    const bool ok = target == "fuzz_upload_block"
+                        ? WriteUploadBlockSeeds(folder)
+                        : WriteRunDirectorySeeds(folder, Framed(64, 5, 2));
     if (ok) return 0;
     std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
     return 1;

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "sim/SimEncoder.h"
+#include "sim/SimFactory.h"
 
 namespace sim {
 
@@ -23,6 +24,12 @@ size_t HostRecordLength(uint8_t type) {
   switch (type) {
     case kTypeSetup:
       return kSetupPacketLength;
+    case kTypeCalibration:
+      return kCalibrationPacketLength;
+    case kTypeHardware:
+      return kHardwarePacketLength;
+    case kTypeTestPort:
+      return kTestPortPacketLength;
     default:
       return 0;
   }

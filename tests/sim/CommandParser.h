@@ -1,7 +1,8 @@
 // Finds what the host sends in its byte stream: its 12-byte command packets (02 02,
 // the code twice, Arg32 and Arg16 little-endian, the byte-sum checksum), the
-// fixed-length records it sends whole (type byte twice, the record, the checksum; by
-// now the 192-byte setup record, type 1) and its two stop texts. Anything else
+// fixed-length records it sends whole (type byte twice, the record, the checksum: the
+// setup record, type 1, the calibration, hardware and test-port records, types 6, 7
+// and 10) and its two stop texts. Anything else
 // (noise, terminal lines, a record with a bad checksum) is skipped one byte at a time,
 // so that what follows garbage is still found. A stray record head holds back what
 // follows it until a record's length has arrived.

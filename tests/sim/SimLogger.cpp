@@ -110,6 +110,7 @@ void SimLogger::InstallDefaultHandlers() {
     model_.status.state = kStateSampling;
   };
   InstallSetupHandlers(*this);
+  InstallFactoryHandlers(*this);
   InstallCommandAnswers(*this, clock_);
 }
 

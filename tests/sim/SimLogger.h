@@ -39,6 +39,7 @@
 #include "sim/OutQueue.h"
 #include "sim/SimData.h"
 #include "sim/SimEncoder.h"
+#include "sim/SimFactory.h"
 #include "support/Pty.h"
 
 namespace sim {
@@ -67,6 +68,9 @@ struct LoggerModel {
   int64_t driftSeconds = 0;
   // What SendReply() reports.
   int16_t badFlashCount = 0;
+  // Its factory settings: what get-hardware and get-calibration answer.
+  HardwareFields hardware;
+  CalibrationFields calibration;
 };
 
 struct SimOptions {
@@ -141,8 +145,9 @@ class SimLogger {
   void AddServiceStep(std::function<void()> step);
   // Told of every command received, before its handler runs.
   void SetCommandObserver(Handler observer);
-  // What the simulator does with a record of a type the host sends whole (by now the
-  // setup record, type 1); replaces the previous handler (an empty function removes it).
+  // What the simulator does with a record of a type the host sends whole (setup 1,
+  // calibration 6, hardware 7, test port 10); replaces the previous handler (an empty function
+  // removes it).
   void SetRecordHandler(uint8_t type, RecordHandler handler);
 
   // Every byte the host sent, as read, and the commands parsed from them.

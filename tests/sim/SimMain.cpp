@@ -15,12 +15,16 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <string_view>
+#include <utility>
 #include <vector>
 
 #include "platform/Clock.h"
 #include "sim/SimLogger.h"
+#include "sim/SimRuns.h"
 
 namespace {
 
@@ -51,6 +55,18 @@ const char kUsage[] =
     "  --split N[:GAPMS]        send every packet in N pieces, GAPMS apart (default 50)\n"
     "  --silent                 send nothing\n"
     "  --follow-setup           move to the host-port speed of a setup the host sends\n"
+    "  --runs S1,S2,...         runs 1, 2, ... of S1, S2, ... bytes of made-up data\n"
+    "  --run-file N:PATH        run N holds the bytes of the file at PATH\n"
+    "  --listed-size N:SIZE     the directory lists run N with SIZE bytes\n"
+    "  --unasked-entries        send the directory once at start, unasked\n"
+    "  --upload-silence N       the first N upload requests draw nothing\n"
+    "  --skip-block K           data block K (from 0) of every file never leaves\n"
+    "  --duplicate-block K      data block K leaves twice\n"
+    "  --ignore-ack K[:MS]      the first ack of block K is ignored, the block resent\n"
+    "                           after MS (default 2000)\n"
+    "  --bad-block K            data block K leaves with a bad checksum, never again\n"
+    "  --block-count K:COUNT    data block K carries COUNT as its byte count\n"
+    "  --first-like-previous-end  a file's first block takes the last end block's number\n"
     "  --verbose                print every command received\n";
 
 template <typename T>
@@ -99,7 +115,54 @@ struct Args {
   unsigned fwMajor = 7;
   unsigned fwMinor = 9;
   bool verbose = false;
+  std::vector<sim::SimRun> runs;
+  std::vector<std::pair<int, uint32_t>> listedSizes;
+  sim::RunFaults runFaults;
+  bool unaskedEntries = false;
 };
+
+// Made-up run contents that differ from block to block.
+std::vector<uint8_t> RunBytes(int number, size_t size) {
+  std::vector<uint8_t> bytes(size);
+  for (size_t k = 0; k < size; ++k) bytes[k] = static_cast<uint8_t>(k * 31 + k / 1026 + number);
+  return bytes;
+}
+
+bool ParseRuns(std::string_view v, std::vector<sim::SimRun>* runs) {
+  int number = 1;
+  while (!v.empty()) {
+    const size_t comma = v.find(',');
+    size_t size = 0;
+    if (!ParseNumber(v.substr(0, comma), &size)) return false;
+    sim::SimRun r;
+    r.runNumber = static_cast<int16_t>(number);
+    r.file = RunBytes(number++, size);
+    runs->push_back(std::move(r));
+    v = comma == std::string_view::npos ? std::string_view() : v.substr(comma + 1);
+  }
+  return true;
+}
+
+// "A:B" into two numbers; B may be left out when `bOptional`.
+template <typename A, typename B>
+bool ParsePair(std::string_view v, A* a, B* b, bool bOptional = false) {
+  const size_t colon = v.find(':');
+  if (colon == std::string_view::npos) return bOptional && ParseNumber(v, a);
+  return ParseNumber(v.substr(0, colon), a) && ParseNumber(v.substr(colon + 1), b);
+}
+
+bool ParseRunFile(std::string_view v, std::vector<sim::SimRun>* runs) {
+  const size_t colon = v.find(':');
+  int number = 0;
+  if (colon == std::string_view::npos || !ParseNumber(v.substr(0, colon), &number)) return false;
+  std::ifstream in(std::string(v.substr(colon + 1)), std::ios::binary);
+  if (!in) return false;
+  sim::SimRun r;
+  r.runNumber = static_cast<int16_t>(number);
+  r.file.assign(std::istreambuf_iterator<char>(in), {});
+  runs->push_back(std::move(r));
+  return true;
+}
 
 // Returns false after printing why the arguments cannot be used.
 bool ParseArgs(int argc, char** argv, Args* a) {
@@ -164,6 +227,36 @@ bool ParseArgs(int argc, char** argv, Args* a) {
               (ParseNumber(v.substr(colon + 1), &a->faults.splitGapMs) &&
                a->faults.splitGapMs >= 0));
       }
+    } else if (opt == "--runs") {
+      std::string_view v;
+      ok = value(&v) && ParseRuns(v, &a->runs);
+    } else if (opt == "--run-file") {
+      std::string_view v;
+      ok = value(&v) && ParseRunFile(v, &a->runs);
+    } else if (opt == "--listed-size") {
+      std::string_view v;
+      std::pair<int, uint32_t> p;
+      ok = value(&v) && ParsePair(v, &p.first, &p.second);
+      a->listedSizes.push_back(p);
+    } else if (opt == "--unasked-entries") {
+      a->unaskedEntries = true;
+    } else if (opt == "--upload-silence") {
+      ok = number(&a->runFaults.unansweredRequests);
+    } else if (opt == "--skip-block") {
+      ok = number(&a->runFaults.skipBlock);
+    } else if (opt == "--duplicate-block") {
+      ok = number(&a->runFaults.duplicateBlock);
+    } else if (opt == "--ignore-ack") {
+      std::string_view v;
+      ok = value(&v) &&
+           ParsePair(v, &a->runFaults.ignoredAckBlock, &a->runFaults.resendAfterMs, true);
+    } else if (opt == "--bad-block") {
+      ok = number(&a->runFaults.badChecksumBlock);
+    } else if (opt == "--block-count") {
+      std::string_view v;
+      ok = value(&v) && ParsePair(v, &a->runFaults.countBlock, &a->runFaults.count);
+    } else if (opt == "--first-like-previous-end") {
+      a->runFaults.firstLikePreviousEnd = true;
     } else if (opt == "--silent") {
       a->faults.silent = true;
     } else if (opt == "--verbose") {
@@ -218,6 +311,13 @@ int main(int argc, char** argv) {
     });
     logger.SetFirmware(args.fwMajor, args.fwMinor);
     logger.SetFaults(args.faults);
+    sim::SimRuns runs(logger, platform::GetClock());
+    for (const auto& [number, size] : args.listedSizes)
+      for (sim::SimRun& r : args.runs)
+        if (r.runNumber == number) r.listedSize = size;
+    runs.SetRuns(args.runs);
+    runs.SetFaults(args.runFaults);
+    if (args.unaskedEntries) runs.SendDirectoryNow();
     if (args.verbose) {
       logger.SetCommandObserver([](const sim::ReceivedCommand& c) {
         std::printf("command %02X arg32=%d arg16=%d\n", c.code, static_cast<int>(c.arg32),

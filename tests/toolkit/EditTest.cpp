@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "ViewNotices.h"
 #include "support/ScriptedDialogs.h"
 #include "toolkit/Toolkit.h"
 
@@ -12,13 +13,7 @@ namespace {
 
 using namespace toolkit;
 
-struct Notices : View {
-  void Changed(Control& c) override { changed.push_back(c.Name()); }
-  void FormShown(Form&) override {}
-  void FormHidden(Form&) override {}
-  void Destroying(Control&) override {}
-  std::vector<std::string> changed;
-};
+using Notices = toolkittest::ViewNotices;
 
 class EditTest : public ::testing::Test {
  protected:
