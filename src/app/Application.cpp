@@ -9,8 +9,10 @@
 #include "config/FactorySettings.h"
 #include "config/SetupPages.h"
 #include "datafiles/Annotation.h"
+#include "datafiles/ExtractRunFile.h"
 #include "datafiles/PcPortTable.h"
 #include "datafiles/Recording.h"
+#include "datafiles/Repack.h"
 #include "datafiles/Replay.h"
 #include "datafiles/RunDirectory.h"
 #include "datafiles/Upload.h"
@@ -60,6 +62,8 @@ void ResetModuleState() {
   config::ResetSetupPages();
   config::ResetFactorySettings();
   datafiles::ResetPcPortTables();
+  datafiles::ResetExtraction();
+  datafiles::ResetRepack();
   // However the program ends, the archive is closed here.
   datafiles::ResetRecording();
   datafiles::ResetReplay();

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <system_error>
 
+#include "datafiles/ExtractRunFile.h"
 #include "datafiles/RunDirectory.h"
 #include "datafiles/UploadBlockRecord.h"
 #include "forms/HostMain.h"
@@ -260,7 +261,8 @@ void TForm1::EndUploadFile() {
     RunDirectory.RunSelected[i] = 0;
   }
 
-  // MERGE: ExtractRunFile(UploadPath(), Upload.ExtractOption);
+  // Into the batch's folder, whatever folder another dialog made current meanwhile.
+  datafiles::ExtractRunFile(UploadPath(), Upload.ExtractOption, Upload.UploadFolder);
 
   Upload.ExtractingFlag = 0;
   if (Upload.UploadFilesRemaining == 0) {

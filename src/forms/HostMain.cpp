@@ -64,6 +64,7 @@ void TForm1::WireEvents() {
   BTGetDirectory->OnClick = bind(&TForm1::BTGetDirectoryClick);
   BTUpload->OnClick = bind(&TForm1::BTUploadClick);
   BTCancelUpload->OnClick = bind(&TForm1::BTCancelUploadClick);
+  BTExtract->OnClick = bind(&TForm1::BTExtractClick);
   LoadDefaultFlashSetup->OnClick = bind(&TForm1::LoadDefaultLoggerSetupClick);
   ResetToMonitor->OnClick = bind(&TForm1::ResetToMonitorClick);
   MenuChangeLoggerID->OnClick = bind(&TForm1::MenuChangeLoggerIDClick);

@@ -275,6 +275,9 @@ class TForm1 : public toolkit::Form,
   void BTCancelUploadClick(Control* sender);
   void TTimeoutTimer(Control* sender);
 
+  // datafiles/ExtractClick.cpp: Parse Run Files.
+  void BTExtractClick(Control* sender);
+
   // config/LoggerCommands.cpp: the logger commands.
   void BTGetSetup1Click(Control* sender);
   void BTStopClick(Control* sender);

@@ -220,7 +220,9 @@ TEST_F(RunHandlers, BlocksWithoutAFileOrDataChangeNothingButTheAck) {
   EXPECT_EQ(main().UpLoadSize->Caption(), "File Size:  0 K");
   EXPECT_EQ(main().CSError->Caption(), "Duplicate Packets:  0") << "shown with the next new data";
   Block(11, 0);
-  EXPECT_EQ(Boxes(), Texts{"Run.001 - File Upload Error | File Sent is Smaller than Expected"});
+  // The blocks' bytes are no run file: its extraction says so after the size check.
+  EXPECT_EQ(Boxes(), (Texts{"Run.001 - File Upload Error | File Sent is Smaller than Expected",
+                            "Run File Error | Unable to Process the Run"}));
   EXPECT_EQ(std::filesystem::file_size(h.folder + "/run.001"), 1000u);
 }
 
@@ -231,7 +233,9 @@ TEST_F(RunHandlers, ABiggerFileIsReportedAndTheBatchEndsComplete) {
   StartBatch({0});
   Block(1, 1026);
   Block(2, 0);
-  EXPECT_EQ(Boxes(), Texts{"Run.001 - File Upload Error | File Sent is Bigger than Expected"});
+  // The blocks' bytes are no run file: its extraction says so after the size check.
+  EXPECT_EQ(Boxes(), (Texts{"Run.001 - File Upload Error | File Sent is Bigger than Expected",
+                            "Run File Error | Unable to Process the Run"}));
   EXPECT_EQ(main().UpLoadRun->Caption(), "Upload is Complete");
   EXPECT_EQ(Upload.UploadIdleTicks, datafiles::kUploadFinishedTicks);
   main().TTimeoutTimer(nullptr);

@@ -12,9 +12,11 @@
 #include "datafiles/RunDirectory.h"
 #include "datafiles/Upload.h"
 #include "link/PortSlots.h"
+#include "platform/Format.h"
 #include "sim/SimLogger.h"
 #include "sim/SimRuns.h"
 #include "support/AppHarness.h"
+#include "support/RunFileBuilder.h"
 
 namespace {
 
@@ -39,8 +41,23 @@ sim::SimRun MakeRun(int16_t number, size_t size) {
   r.runNumber = number;
   r.startTime = 1175781792;
   r.portTypes = {0, 1, 0, 0, 0, 0, 0, 0, 0};
-  r.file.resize(size);
-  for (size_t k = 0; k < size; ++k) r.file[k] = static_cast<uint8_t>(k * 31 + k / 1026 + number);
+  // Battery records of 1026 bytes, as many as fit, then one of what is left (or up to three
+  // trailing bytes, which the extraction ignores): a run file of exactly `size` bytes.
+  testsupport::RunFileBuilder run;
+  size_t k = 0;
+  auto body = [&](size_t length) {
+    testsupport::Bytes b(length);
+    for (uint8_t& x : b) x = static_cast<uint8_t>(k++ * 31 + number);
+    return b;
+  };
+  size_t left = size;
+  for (; left >= 1026 + 5 || left == 1026; left -= 1026) run.Battery(body(1022));
+  if (left >= 5) {
+    run.Battery(body(left - 4));
+  } else {
+    run.Raw(body(left));
+  }
+  r.file = run.bytes();
   return r;
 }
 
@@ -122,6 +139,9 @@ TEST_F(UploadRoad, SeveralRunsLeaveFilesIdenticalToTheLoggers) {
       continue;
     }
     EXPECT_EQ(ReadFile(RunPath(r.runNumber)), r.file) << r.runNumber;
+    // Each file was extracted beside itself as it ended.
+    const auto folder = std::filesystem::path(RunPath(r.runNumber)).parent_path();
+    EXPECT_TRUE(std::filesystem::exists(folder / platform::Format("Battery.%03d", r.runNumber)));
   }
   EXPECT_EQ(main().UpLoadRun->Caption(), "Upload is Complete");
   EXPECT_EQ(main().UpLoadSize->Caption(), "File Size:  3 K");

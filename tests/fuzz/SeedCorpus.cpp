@@ -12,6 +12,7 @@
 #include "sim/SimEncoder.h"
 #include "sim/SimFactory.h"
 #include "support/Packets.h"
+#include "support/RunFileBuilder.h"
 
 namespace {
 
@@ -244,6 +245,69 @@ bool WriteReplaySeeds(const std::filesystem::path& folder) {
          WriteFile(folder / "cut-speed-10", seed(10, 3));
 }
 
+// Run files with one record of every type, meter and mux forms, under each option (the
+// first byte); and summaries.
+testsupport::RunSummaryFields Summary() {
+  testsupport::RunSummaryFields f;
+  f.portTypes = {0, 3, 7, 0, 14, 0, 0, 0, 1};
+  f.baudRates = {9600, 19200, 4800, 0, 115200, 0, 0, 0, 1200};
+  f.dataBits = {8, 8, 7, 8, 8, 8, 8, 8, 8};
+  f.parity = {0, 2, 1, 0, 5, 0, 0, 0, 0};
+  f.analogStates = {0, 1, 0, 2, 0, 0, 0, 1};
+  f.pumps = {0, 1, 0, 3};
+  f.durations = {0, 7200, 120, 90, 61, 3600};
+  f.recordedSizes = {1024, 1025, 500, 0, 2048 * 1024, 0, 0, 0, 9};
+  return f;
+}
+
+bool WriteRunFileSeeds(const std::filesystem::path& folder) {
+  testsupport::ArchiveFields hx;
+  hx.timeStamp = 1450;
+  hx.channels[0] = {'A', 'B'};
+  hx.channels[8] = {'Z'};
+  testsupport::RunFileBuilder mux;
+  mux.SenderUnit(3)
+      .Mux(1, 100, {'a'})
+      .Mux(5, 120, {'e'})
+      .AnalogMux(130, {'z'})
+      .ArchiveTime(160)
+      .Mux(8, 170, {'h'})
+      .HxMux(hx)
+      .Battery({'b'})
+      .TimeStamp({'t'})
+      .Summary(Summary());
+  testsupport::RunFileBuilder meter;
+  meter.ArchiveHeader(2, 0, 500, true)
+      .Meter(1, {'1'})
+      .Meter(5, {'5'})
+      .AnalogMeter({'A'})
+      .ArchiveHeader(2, 1, 600)
+      .Meter(8, {'8'})
+      .Record(26, {0})
+      .Raw({0x55})
+      .Battery({'b'});
+  for (uint8_t option : {0, 1}) {
+    const std::string tag = std::to_string(option);
+    Bytes m{option}, t{option};
+    m.insert(m.end(), mux.bytes().begin(), mux.bytes().end());
+    t.insert(t.end(), meter.bytes().begin(), meter.bytes().end());
+    if (!WriteFile(folder / ("mux-" + tag), m) || !WriteFile(folder / ("meter-" + tag), t))
+      return false;
+  }
+  return true;
+}
+
+bool WriteSummarySeeds(const std::filesystem::path& folder) {
+  testsupport::RunSummaryFields profile = Summary();
+  profile.mode = 0;
+  profile.meterType = 3;
+  profile.fileFormat = 0;
+  profile.outputFormat = 2;
+  profile.freeMemory = 100;
+  return WriteFile(folder / "moored", testsupport::EncodeRunSummary(Summary())) &&
+         WriteFile(folder / "profile", testsupport::EncodeRunSummary(profile));
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -267,6 +331,13 @@ int main(int argc, char** argv) {
   }
   if (target == "fuzz_sleep_time") {
     if (WriteSleepTimeSeeds(folder)) return 0;
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
+  if (target == "fuzz_extract_run_file" || target == "fuzz_write_run_summary") {
+    const bool ok =
+        target == "fuzz_extract_run_file" ? WriteRunFileSeeds(folder) : WriteSummarySeeds(folder);
+    if (ok) return 0;
     std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
     return 1;
   }

@@ -1,0 +1,52 @@
+#include "datafiles/ExtractFile.h"
+
+namespace datafiles {
+
+namespace {
+constexpr size_t kBufferBytes = 1 << 16;
+}
+
+bool ExtractFile::Create(const std::string& path) {
+  file_.reset(std::fopen(path.c_str(), "wb"));
+  failed_ = false;
+  length_ = 0;
+  if (!file_) return false;
+  std::setvbuf(file_.get(), nullptr, _IOFBF, kBufferBytes);
+  return true;
+}
+
+void ExtractFile::Write(std::span<const uint8_t> bytes) {
+  Write(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+}
+
+void ExtractFile::Write(const char* text, size_t length) {
+  if (!file_ || failed_ || length == 0) return;
+  if (std::fwrite(text, 1, length, file_.get()) != length) {
+    failed_ = true;
+    return;
+  }
+  length_ += static_cast<int64_t>(length);
+}
+
+void ExtractFile::Flush() {
+  if (file_ && !failed_ && std::fflush(file_.get()) != 0) failed_ = true;
+}
+
+bool ExtractFile::Close() {
+  if (!file_) return !failed_;
+  Flush();
+  if (std::fclose(file_.release()) != 0) failed_ = true;
+  return !failed_;
+}
+
+}  // namespace datafiles
+
+namespace datafiles {
+
+std::string OutputPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder.back() == '/') return folder + name;
+  return folder + '/' + name;
+}
+
+}  // namespace datafiles

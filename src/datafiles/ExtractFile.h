@@ -1,0 +1,47 @@
+// One output file of an extraction, written in byte mode through a buffer. The first
+// failed write is kept: later writes do nothing, so that what reached the disk is a
+// clean prefix of what was meant.
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
+#include <memory>
+#include <span>
+#include <string>
+
+namespace datafiles {
+
+class ExtractFile {
+ public:
+  // Creates `path` empty (or empties it); false when it cannot be created.
+  bool Create(const std::string& path);
+  bool IsOpen() const { return file_ != nullptr; }
+  void Write(std::span<const uint8_t> bytes);
+  void Write(const char* text, size_t length);
+  // Hands what is buffered to the operating system.
+  void Flush();
+  // False when a write, the flush or the close failed.
+  bool Close();
+  bool Failed() const { return failed_; }
+  // The bytes written so far.
+  int64_t Length() const { return length_; }
+
+ private:
+  struct Closer {
+    void operator()(std::FILE* f) const { std::fclose(f); }
+  };
+  std::unique_ptr<std::FILE, Closer> file_;
+  bool failed_ = false;
+  int64_t length_ = 0;
+};
+
+}  // namespace datafiles
+
+namespace datafiles {
+
+// `name` in `folder`, joined with '/'; an empty folder leaves the bare name (the current
+// folder).
+std::string OutputPath(const std::string& folder, const std::string& name);
+
+}  // namespace datafiles

@@ -1,0 +1,297 @@
+#include "datafiles/ExtractRunFile.h"
+
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+#include "datafiles/Repack.h"
+#include "datafiles/RunSummary.h"
+#include "datafiles/Upload.h"
+#include "link/Warning.h"
+#include "monitor/ArchiveRecord.h"
+#include "monitor/StatsWindow.h"
+#include "platform/Format.h"
+
+namespace datafiles {
+
+ExtractionState Extraction;
+
+namespace {
+
+using platform::Format;
+
+constexpr char kFileError[] = "File Extraction Error";
+
+constexpr const char* kSlotNames[kExtractSlots] = {
+    "Port1.%03d", "Port2.%03d", "Port3.%03d",  "Port4.%03d",   "Port5.%03d",   "Port6.%03d",
+    "Port7.%03d", "Port8.%03d", "analog.%03d", "Battery.%03d", "timestp.%03d", "archive.%03d"};
+
+// Reads the run file front to back through one buffer; a bad header is stepped over one
+// byte at a time without going back to the disk.
+class RunFileReader {
+ public:
+  explicit RunFileReader(std::FILE* file) : file_(file), buffer_(kBufferBytes) {}
+
+  // Makes `count` bytes available from the current position if the file holds them;
+  // returns how many are.
+  size_t Fill(size_t count) {
+    if (end_ - pos_ >= count) return count;
+    std::memmove(buffer_.data(), buffer_.data() + pos_, end_ - pos_);
+    end_ -= pos_;
+    pos_ = 0;
+    while (end_ < count) {
+      const size_t got = std::fread(buffer_.data() + end_, 1, buffer_.size() - end_, file_);
+      if (got == 0) break;
+      end_ += got;
+    }
+    return std::min(count, end_);
+  }
+  const uint8_t* Here() const { return buffer_.data() + pos_; }
+  void Skip(size_t count) {
+    pos_ += count;
+    offset_ += static_cast<int64_t>(count);
+  }
+  int64_t Offset() const { return offset_; }
+
+ private:
+  static constexpr size_t kBufferBytes = 1 << 16;
+  std::FILE* file_;
+  std::vector<uint8_t> buffer_;
+  size_t pos_ = 0;
+  size_t end_ = 0;
+  int64_t offset_ = 0;
+};
+
+struct FileCloser {
+  void operator()(std::FILE* f) const { std::fclose(f); }
+};
+
+// One warning the first time an output fails to write.
+void CheckWritten(int slot) {
+  ExtractOutput& out = Extraction.ExtractOutputFiles[static_cast<size_t>(slot)];
+  if (!out.file.Failed() || out.warned) return;
+  out.warned = true;
+  kvlink::ShowWarning(kFileError,
+                      "Unable to write " + Format(kSlotNames[slot], Upload.CurrentRunNumber));
+}
+
+bool IsMeterType(int type) {
+  return MeterChannelOf(type) >= 0;
+}
+
+// The output slot of a record type, and the option its file is opened with; -1 for none.
+struct Output {
+  int slot = -1;
+  int32_t option = 0;
+};
+Output OutputOf(int type, int32_t option) {
+  if (IsMeterType(type)) {
+    const int channel = MeterChannelOf(type);
+    return {channel == 8 ? int{kSlotAnalog} : kSlotPort1 + channel, option};
+  }
+  if (type == kTimeStamp) return {kSlotTimeStamp, option};
+  if (type == kBattery) return {kSlotBattery, kExtractArchivePlusRaw};
+  if (IsMuxRecordType(type) || type == kArchiveHxMux || type == kArchiveHeader)
+    return {kSlotArchive, kExtractArchivePlusRaw};
+  return {};
+}
+
+ExtractFile& Archive() {
+  return Extraction.ExtractOutputFiles[kSlotArchive].file;
+}
+
+// An ARCHIVE HXMUX record: its header turned little-endian in the buffer, traced, and
+// under option 1 split into the raw files.
+void TakeArchiveRecord(int size, int32_t option) {
+  std::span<uint8_t> record(Extraction.RecordBuffer);
+  const auto header = monitor::ReadArchiveHeader(record, monitor::ByteOrder::Big);
+  monitor::SwapArchiveHeader(record);
+  WriteExtractLog(kLogArchiveRecord, 0, header->timeStamp);
+  if (option != kExtractArchivePlusRaw) return;
+  const size_t dataBytes = size > static_cast<int>(monitor::kArchiveHeaderLength)
+                               ? static_cast<size_t>(size) - monitor::kArchiveHeaderLength
+                               : 0;
+  SplitArchiveRecord(Upload.CurrentRunNumber, static_cast<int16_t>(header->n), header->counts,
+                     record.subspan(monitor::archive_offset::kData, dataBytes));
+}
+
+void DispatchRecord(int type, int size, int32_t option) {
+  std::span<uint8_t> buffer(Extraction.RecordBuffer);
+  if (type == kSummary) {
+    WriteRunSummary(buffer.first(static_cast<size_t>(size)), Extraction.OutputFolder,
+                    Upload.CurrentRunNumber);
+  } else if (type == kSenderUnitId) {
+    Repack.ExtractSenderUnit = buffer[runfile_offset::kSenderUnitId];
+  } else if (type == kUnknownType) {
+    kvlink::ShowWarning(Format("Unknown Type:  %d %02x", type, type), "Record Not Saved");
+  }
+  const Output output = OutputOf(type, option);
+  ExtractFile* out = output.slot < 0
+                         ? nullptr
+                         : OpenExtractFile(output.slot, output.option, kSlotNames[output.slot],
+                                           Upload.CurrentRunNumber);
+  if (type == kArchiveHxMux) TakeArchiveRecord(size, option);
+  if (out) {
+    if (IsMuxRecordType(type)) {
+      PackMuxRecord(type, size, buffer, *out);
+    } else if (type != kArchiveHeader) {
+      out->Write(buffer.first(static_cast<size_t>(size)));
+    }
+    CheckWritten(output.slot);
+  }
+  // Meter records are re-packed under either option, whether or not their raw file is.
+  if (Archive().IsOpen() && (IsMeterType(type) || type == kArchiveHeader)) {
+    PackMeterRecords(type, size, buffer, Archive());
+    CheckWritten(kSlotArchive);
+  }
+}
+
+void CloseOutputs() {
+  for (int slot = 0; slot < kExtractSlots; ++slot) {
+    ExtractOutput& out = Extraction.ExtractOutputFiles[static_cast<size_t>(slot)];
+    if (!out.file.IsOpen()) continue;
+    out.file.Close();
+    CheckWritten(slot);
+  }
+  if (Extraction.ExtractLogOpen) {
+    Extraction.ExtractLogFile.Close();
+    Extraction.ExtractLogOpen = 0;
+  }
+}
+
+}  // namespace
+
+std::optional<int16_t> RunNumberFromPath(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
+  if (name.size() < 2) return std::nullopt;
+  const size_t dot = name.rfind('.');
+  size_t at = dot != std::string::npos && dot >= 1 ? dot + 1 : 1;
+  while (at < name.size() && (name[at] == ' ' || (name[at] >= '\t' && name[at] <= '\r'))) ++at;
+  bool negative = false;
+  if (at < name.size() && (name[at] == '+' || name[at] == '-')) negative = name[at++] == '-';
+  if (at >= name.size() || name[at] < '0' || name[at] > '9') return std::nullopt;
+  uint32_t value = 0;  // modulo 2^32: only its low 16 bits are kept
+  for (; at < name.size() && name[at] >= '0' && name[at] <= '9'; ++at)
+    value = value * 10 + static_cast<uint32_t>(name[at] - '0');
+  if (negative) value = 0u - value;
+  return static_cast<int16_t>(static_cast<uint16_t>(value));
+}
+
+ExtractFile* OpenExtractFile(int slot, int32_t option, const char* nameFormat, int32_t runNumber) {
+  ExtractOutput& out = Extraction.ExtractOutputFiles[static_cast<size_t>(slot)];
+  if (out.file.IsOpen()) return &out.file;
+  if (option != kExtractArchivePlusRaw) return nullptr;
+  const std::string name = Format(nameFormat, runNumber);
+  if (out.file.Create(OutputPath(Extraction.OutputFolder, name))) return &out.file;
+  if (!out.warned) {
+    out.warned = true;
+    kvlink::ShowWarning(kFileError, "Unable to create " + name);
+  }
+  return nullptr;
+}
+
+void SplitArchiveRecord(int32_t runNumber, int16_t dataLength, const std::array<int16_t, 9>& counts,
+                        std::span<const uint8_t> data) {
+  int sum = 0;
+  for (int16_t count : counts) {
+    if (count < 0) return;
+    sum += count;
+  }
+  if (sum != dataLength || static_cast<size_t>(sum) > data.size()) return;
+  size_t offset = 0;
+  for (int c = 0; c < 9; ++c) {
+    const auto count = static_cast<size_t>(counts[static_cast<size_t>(c)]);
+    if (count == 0) continue;
+    const int slot = c == 8 ? int{kSlotAnalog} : kSlotPort1 + c;
+    if (ExtractFile* out =
+            OpenExtractFile(slot, kExtractArchivePlusRaw, kSlotNames[slot], runNumber)) {
+      out->Write(data.subspan(offset, count));
+      CheckWritten(slot);
+    }
+    offset += count;
+  }
+}
+
+void WriteExtractLog(int32_t code, int32_t size, int32_t time) {
+  if (monitor::StatsWindow.DebugLogOn == 0) return;
+  ExtractFile& log = Extraction.ExtractLogFile;
+  if (!Extraction.ExtractLogOpen) {
+    if (!log.Create(OutputPath(Extraction.OutputFolder, "log.dat"))) return;
+    Extraction.ExtractLogLastTime = 0;
+    Extraction.ExtractLogOpen = 1;
+  }
+  const std::string line = Format("Type %d Size %d ms %ld Offset %lld\n", code, size, long{time},
+                                  static_cast<long long>(log.Length()));
+  log.Write(line.data(), line.size());
+  if (code == kLogArchiveRecord && time > 0) {
+    // In 64 bits: ten times a 32-bit time does not fit 32.
+    const std::string gap =
+        Format("%cTime = %lld %lld\r\n", '\t', static_cast<long long>(time) * 10,
+               (static_cast<long long>(time) - Extraction.ExtractLogLastTime) * 10);
+    log.Write(gap.data(), gap.size());
+    Extraction.ExtractLogLastTime = time;
+  }
+  if (code == kLogEndOfRun) {
+    log.Close();
+    Extraction.ExtractLogOpen = 0;
+  }
+}
+
+void ExtractRunFile(const std::string& path, int32_t option, const std::string& folder) {
+  Repack.ExtractSenderUnit = 2;
+  const auto runNumber = RunNumberFromPath(path);
+  if (!runNumber) {
+    kvlink::ShowWarning(Format("Unusable File Name '%s", path.c_str()),
+                        "Extraction Requires name.xxx, where xxx=000-999");
+    return;
+  }
+  Upload.CurrentRunNumber = *runNumber;
+  std::unique_ptr<std::FILE, FileCloser> input(std::fopen(path.c_str(), "rb"));
+  if (!input) return;
+
+  Extraction.OutputFolder = folder;
+  for (ExtractOutput& out : Extraction.ExtractOutputFiles) out = {};
+  Repack.ExtractTimeBase = -1;
+  {
+    ExtractFile emptyLog;
+    emptyLog.Create(OutputPath(folder, "log.dat"));
+    emptyLog.Close();
+  }
+
+  RunFileReader reader(input.get());
+  while (reader.Fill(kRunFileHeaderLength) == kRunFileHeaderLength) {
+    const auto header = DecodeRunFileRecordHeader(std::span(reader.Here(), kRunFileHeaderLength));
+    if (!IsValidRunFileRecordHeader(*header)) {
+      if (reader.Offset() == 0) {
+        kvlink::ShowWarning("Run File Error", "Unable to Process the Run");
+        break;
+      }
+      reader.Skip(1);
+      continue;
+    }
+    reader.Skip(kRunFileHeaderLength);
+    const auto size = static_cast<size_t>(header->size);
+    const size_t got = reader.Fill(size);
+    std::memcpy(Extraction.RecordBuffer.data(), reader.Here(), got);
+    reader.Skip(got);
+    if (got < size) break;  // cut short by the end of the file: not taken
+    DispatchRecord(header->type, header->size, option);
+  }
+
+  if (Archive().IsOpen()) {
+    PackMuxRecord(kEndOfRunFile, 0, Extraction.RecordBuffer, Archive());
+    PackMeterRecords(kEndOfRunFile, 0, Extraction.RecordBuffer, Archive());
+    CheckWritten(kSlotArchive);
+    WriteExtractLog(kLogEndOfRun, 0, 0);
+  }
+  CloseOutputs();
+}
+
+void ResetExtraction() {
+  CloseOutputs();
+  Extraction = {};
+}
+
+}  // namespace datafiles

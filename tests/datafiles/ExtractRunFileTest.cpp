@@ -1,0 +1,311 @@
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <set>
+
+#include "datafiles/ExtractFixture.h"
+#include "datafiles/ExtractRunFile.h"
+#include "datafiles/Upload.h"
+
+namespace {
+
+using testsupport::ArchiveFields;
+using testsupport::Bytes;
+using testsupport::EncodeArchiveRecordLE;
+using testsupport::RunFileBuilder;
+using testsupport::RunSummaryFields;
+
+using ExtractRunFileTest = testsupport::ExtractFixture;
+
+std::set<std::string> Names(const std::map<std::string, std::string>& files) {
+  std::set<std::string> names;
+  for (const auto& [name, bytes] : files) names.insert(name);
+  return names;
+}
+
+// One record of every kind that has a file of its own.
+RunFileBuilder EveryKind() {
+  RunFileBuilder run;
+  run.Meter(1, {'A', 'B'})
+      .Meter(5, {'E'})
+      .AnalogMeter({0x10, 0x11})
+      .Battery({'b', 'a', 't'})
+      .TimeStamp({'t', 's'})
+      .Summary(RunSummaryFields{})
+      .Mux(2, 100, {'m'});
+  return run;
+}
+
+TEST_F(ExtractRunFileTest, TheOptionDecidesWhichFilesAreWritten) {
+  struct Case {
+    int option;
+    std::set<std::string> names;
+  };
+  const Case cases[] = {
+      {0, {"Battery.007", "archive.007", "Summary.007", "log.dat"}},
+      {5, {"Battery.007", "archive.007", "Summary.007", "log.dat"}},
+      {1,
+       {"Port1.007", "Port5.007", "analog.007", "timestp.007", "Battery.007", "archive.007",
+        "Summary.007", "log.dat"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.option);
+    std::filesystem::remove_all(OutFolder() + "/");
+    std::filesystem::create_directories(RunFolder());
+    Extract(EveryKind(), c.option);
+    const auto files = Files();
+    EXPECT_EQ(Names(files), c.names);
+    EXPECT_EQ(files.at("Battery.007"), "bat");
+    if (c.option == 1) {
+      EXPECT_EQ(files.at("Port1.007"), "AB");
+      EXPECT_EQ(files.at("Port5.007"), "E");
+      EXPECT_EQ(files.at("analog.007"), "\x10\x11");
+      EXPECT_EQ(files.at("timestp.007"), "ts");
+    }
+    EXPECT_TRUE(dialogs_.boxes.empty());
+  }
+}
+
+TEST_F(ExtractRunFileTest, OutputNamesCarryTheRunNumberOfTheFileName) {
+  struct Case {
+    const char* fileName;
+    const char* battery;
+  };
+  const Case cases[] = {
+      {"run.007", "Battery.007"}, {"run.1234", "Battery.1234"}, {"run.7a", "Battery.007"},
+      {"RUN.3", "Battery.003"},   {".042", "Battery.042"},      {"run.-5", "Battery.-05"},
+      {"run. 9", "Battery.009"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.fileName);
+    Extract(RunFileBuilder().Battery({'x'}), 0, c.fileName);
+    EXPECT_TRUE(Exists(c.battery));
+  }
+  EXPECT_TRUE(dialogs_.boxes.empty());
+}
+
+TEST(RunNumberFromPath, ReadsTheNumberAfterTheLastDotOfTheFileName) {
+  struct Case {
+    const char* path;
+    std::optional<int16_t> number;
+  };
+  const Case cases[] = {
+      {"/data/runs/run.007", 7},
+      {"run.7a", 7},
+      {"run.+12", 12},
+      {"run.65537", 1},  // kept to 16 bits
+      {"run.40000", -25536},
+      {"/data/run.d/run", std::nullopt},  // a dotted folder does not count
+      {"/data/run.5/x12", 12},            // no dot in the name: read from its second character
+      {"C:\\runs\\run.xxx", std::nullopt},
+      {"run.", std::nullopt},
+      {"r", std::nullopt},
+      {"", std::nullopt},
+      {"run.-", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    EXPECT_EQ(datafiles::RunNumberFromPath(c.path), c.number);
+  }
+}
+
+TEST_F(ExtractRunFileTest, ANameWithoutARunNumberIsRefusedAndNothingIsCreated) {
+  Extract(EveryKind(), 1, "run.xxx");
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].caption, "Unusable File Name '" + RunFolder() + "/run.xxx");
+  EXPECT_EQ(dialogs_.boxes[0].text, "Extraction Requires name.xxx, where xxx=000-999");
+  EXPECT_TRUE(Files().empty());
+}
+
+TEST_F(ExtractRunFileTest, ARunFileThatCannotBeOpenedCreatesNothingAndSaysNothing) {
+  datafiles::ExtractRunFile(RunFolder() + "/run.009", 1, OutFolder());
+  EXPECT_TRUE(Files().empty());
+  EXPECT_TRUE(dialogs_.boxes.empty());
+  EXPECT_EQ(datafiles::Upload.CurrentRunNumber, 9);
+}
+
+TEST_F(ExtractRunFileTest, ABadFirstHeaderStopsTheRunWithOnlyAnEmptyLog) {
+  struct Case {
+    const char* what;
+    int size;
+    int type;
+  };
+  const Case cases[] = {
+      {"size 0", 0, 9}, {"size above 2080", 2081, 9}, {"negative size", -1, 9},
+      {"type 0", 3, 0}, {"type 27", 3, 27},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    dialogs_.boxes.clear();
+    RunFileBuilder run;
+    run.Header(c.size, c.type).Raw({'a', 'b', 'c'}).Battery({'x'});
+    Extract(run, 1);
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].caption, "Run File Error");
+    EXPECT_EQ(dialogs_.boxes[0].text, "Unable to Process the Run");
+    EXPECT_EQ(Files(), (std::map<std::string, std::string>{{"log.dat", ""}}));
+  }
+}
+
+TEST_F(ExtractRunFileTest, BytesBetweenAndAfterRecordsAreSteppedOverSilently) {
+  struct Case {
+    const char* what;
+    Bytes between;
+    Bytes after;
+  };
+  const Case cases[] = {
+      {"one stray byte", {0x55}, {}},
+      {"a bad header's worth", {0x00, 0x00, 0x09, 0x00, 0x7F}, {}},
+      {"three trailing bytes", {}, {0x01, 0x00, 0x09}},
+      {"one trailing byte", {}, {0x04}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    RunFileBuilder run;
+    run.Battery({'1'}).Raw(c.between).Battery({'2', '2'}).Raw(c.after);
+    Extract(run, 0);
+    EXPECT_EQ(File("Battery.007"), "122");
+    EXPECT_TRUE(dialogs_.boxes.empty());
+  }
+}
+
+TEST_F(ExtractRunFileTest, ARecordCutShortByTheEndOfTheFileIsNotTaken) {
+  RunFileBuilder run;
+  run.Battery({'1'}).CutShort(9, {'2', '3', '4'}, 2);
+  Extract(run, 0);
+  EXPECT_EQ(File("Battery.007"), "1");
+}
+
+TEST_F(ExtractRunFileTest, AType26RecordIsRefusedWithAWarningAndTheRestIsExtracted) {
+  RunFileBuilder run;
+  run.Record(26, {1, 2}).Battery({'x'}).Record(26, {3});
+  Extract(run, 1);
+  ASSERT_EQ(dialogs_.boxes.size(), 2u);
+  for (const auto& box : dialogs_.boxes) {
+    EXPECT_EQ(box.caption, "Unknown Type:  26 1a");
+    EXPECT_EQ(box.text, "Record Not Saved");
+  }
+  EXPECT_EQ(Names(Files()), (std::set<std::string>{"Battery.007", "log.dat"}));
+}
+
+// Channel 0 "AB", channel 4 "E", channel 8 (analog) "ZZ".
+ArchiveFields HxRecord(int32_t time) {
+  ArchiveFields f;
+  f.senderUnit = 3;
+  f.sequence = 9;
+  f.timeStamp = time;
+  f.channels[0] = {'A', 'B'};
+  f.channels[4] = {'E'};
+  f.channels[8] = {'Z', 'Z'};
+  return f;
+}
+
+TEST_F(ExtractRunFileTest, AnArchiveRecordGoesToTheArchiveLittleEndianAndIsSplitUnderOption1) {
+  struct Case {
+    const char* what;
+    ArchiveFields record;
+    bool split;
+  };
+  ArchiveFields wrongSum = HxRecord(1450);
+  wrongSum.n = 4;
+  ArchiveFields negative = HxRecord(1450);
+  negative.counts = std::array<int16_t, 9>{2, 0, 0, 0, 4, 0, 0, 0, -1};
+  negative.n = 5;
+  ArchiveFields pastTheBody = HxRecord(1450);  // counts and length agree on more than is there
+  pastTheBody.counts = std::array<int16_t, 9>{2, 0, 0, 0, 1, 0, 0, 0, 40};
+  pastTheBody.n = 43;
+  const Case cases[] = {
+      {"counts add up", HxRecord(1450), true},
+      {"counts do not add up", wrongSum, false},
+      {"a negative count", negative, false},
+      {"counts reach past the body", pastTheBody, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all(OutFolder() + "/");
+    std::filesystem::create_directories(RunFolder());
+    Extract(RunFileBuilder().HxMux(c.record), 1);
+    const auto files = Files();
+    EXPECT_EQ(files.at("archive.007"), Str(EncodeArchiveRecordLE(c.record)));
+    if (c.split) {
+      EXPECT_EQ(Names(files), (std::set<std::string>{"archive.007", "Port1.007", "Port5.007",
+                                                     "analog.007", "log.dat"}));
+      EXPECT_EQ(files.at("Port1.007"), "AB");
+      EXPECT_EQ(files.at("Port5.007"), "E");
+      EXPECT_EQ(files.at("analog.007"), "ZZ");
+    } else {
+      EXPECT_EQ(Names(files), (std::set<std::string>{"archive.007", "log.dat"}));
+    }
+  }
+}
+
+TEST_F(ExtractRunFileTest, UnderOption0AnArchiveRecordIsOnlyArchived) {
+  Extract(RunFileBuilder().HxMux(HxRecord(5)), 0);
+  EXPECT_EQ(Names(Files()), (std::set<std::string>{"archive.007", "log.dat"}));
+}
+
+TEST_F(ExtractRunFileTest, TheDebugLogTracesArchiveRecordsWhileDebugLoggingIsOn) {
+  RunFileBuilder run;
+  run.HxMux(HxRecord(1450)).HxMux(HxRecord(1500)).HxMux(HxRecord(0));
+  Extract(run, 0);
+  const std::string first = "Type 998 Size 0 ms 1450 Offset 0\n\tTime = 14500 14500\r\n";
+  const std::string second =
+      "Type 998 Size 0 ms 1500 Offset " + std::to_string(first.size()) + "\n\tTime = 15000 500\r\n";
+  const std::string third =
+      "Type 998 Size 0 ms 0 Offset " + std::to_string(first.size() + second.size()) + "\n";
+  const std::string end = "Type 999 Size 0 ms 0 Offset " +
+                          std::to_string(first.size() + second.size() + third.size()) + "\n";
+  EXPECT_EQ(File("log.dat"), first + second + third + end);
+}
+
+TEST_F(ExtractRunFileTest, WithDebugLoggingOffTheLogIsCreatedEmpty) {
+  monitor::StatsWindow.DebugLogOn = 0;
+  Extract(RunFileBuilder().HxMux(HxRecord(1450)), 0);
+  EXPECT_EQ(File("log.dat"), "");
+}
+
+TEST_F(ExtractRunFileTest, ARunWithoutArchiveRecordsLeavesTheLogEmptyAndClosed) {
+  Extract(RunFileBuilder().Battery({'x'}), 0);
+  EXPECT_EQ(File("log.dat"), "");
+  EXPECT_EQ(datafiles::Extraction.ExtractLogOpen, 0);
+}
+
+TEST_F(ExtractRunFileTest, EachExtractionWritesItsFilesAnew) {
+  Extract(RunFileBuilder().Battery({'o', 'l', 'd'}).Mux(1, 10, {'m'}), 1);
+  const std::string archive = File("archive.007");
+  Extract(RunFileBuilder().Battery({'n'}).Mux(1, 10, {'m'}), 1);
+  EXPECT_EQ(File("Battery.007"), "n");
+  EXPECT_EQ(File("archive.007"), archive);
+}
+
+TEST_F(ExtractRunFileTest, AnOutputThatCannotBeCreatedWarnsOnceAndTheRestIsWritten) {
+  std::filesystem::create_directory(OutFolder() + "/Battery.007");  // in the file's way
+  RunFileBuilder run;
+  run.Battery({'1'}).TimeStamp({'t'}).Battery({'2'});
+  Extract(run, 1);
+  EXPECT_EQ(dialogs_.CountCaption("File Extraction Error"), 1);
+  EXPECT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].text, "Unable to create Battery.007");
+  EXPECT_EQ(File("timestp.007"), "t");
+}
+
+TEST_F(ExtractRunFileTest, TheOutputLandsInTheGivenFolderWhateverTheCurrentFolder) {
+  const auto before = std::filesystem::current_path();
+  std::filesystem::current_path(RunFolder());
+  Extract(RunFileBuilder().Battery({'x'}), 0);
+  std::filesystem::current_path(before);
+  EXPECT_TRUE(Exists("Battery.007"));
+  EXPECT_FALSE(std::filesystem::exists(RunFolder() + "/Battery.007"));
+}
+
+TEST_F(ExtractRunFileTest, AnEmptyFolderMeansTheCurrentFolder) {
+  const auto before = std::filesystem::current_path();
+  ASSERT_TRUE(RunFileBuilder().Battery({'x'}).WriteTo(RunFolder() + "/run.011"));
+  std::filesystem::current_path(OutFolder());
+  datafiles::ExtractRunFile("runs/run.011", 0, "");
+  std::filesystem::current_path(before);
+  EXPECT_EQ(File("Battery.011"), "x");
+}
+
+}  // namespace
