@@ -24,7 +24,7 @@ void TForm1::Timer10msTimer(Control*) {
   app::MainLoop.LoopsThisSecond += 1;
   auto& recording = datafiles::Recording;
   if (kvlink::ReceiveLoggerPackets(recording.CurrentRecordingType) == 2) MarkLinkAlive();
-  // MERGE: the PC-Logger poll (step 7) goes here.
+  // The PC-Logger poll (step 7) comes here with the PC-built records.
   if (recording.StopRecordingRequest != 0) {
     recording.StopRecordingRequest = 0;
     BTStopRecordClick(nullptr);
@@ -73,7 +73,8 @@ void TForm1::Timer1000msTimer(Control*) {
   monitor::SetStatsLine(monitor::kLoggerPortStats, 7,
                         platform::Format("Loops: %d ", app::MainLoop.LoopsThisSecond));
   app::MainLoop.LoopsThisSecond = 0;
-  // MERGE: TakeHostPortByteCounts goes here, before the PC port rows are shown.
+  // The PC ports' input counts (TakeHostPortByteCounts) come here with the PC-built
+  // records; until then they read 0.
   ShowPcPortLabels();
   ShowPcPortCounts();
 }

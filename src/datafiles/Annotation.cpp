@@ -21,7 +21,8 @@ std::string CutAnnotationText(const std::string& text) {
 }
 
 std::string AnnotationTimeStamp() {
-  // MERGE: the PC clock's FormatPcTimeStamp of the PC-built records gives this stamp.
+  // The same text as the PC-built records' time stamp, from the host clock, until those
+  // records come with their own.
   const int64_t ms = platform::UtcMilliseconds();
   const int64_t seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
   const int hundredths = static_cast<int>((ms - seconds * 1000) / 10);

@@ -221,11 +221,10 @@ void TForm1::ShowRecordingStatus() {
       CloseArchiveOnNewMinute();
       break;
     case datafiles::kRecordingReplay:
-      // MERGE: the replay's elapsed seconds in place of 0.
+      // Nothing sets the two values this figure is made of: it reads 0.000.
       text = platform::Format("Replay Archive:  %5.3lf secs", 0.0);
       break;
     case datafiles::kRecordingReplayLoop:
-      // MERGE: the replay's elapsed seconds in place of 0.
       text = platform::Format("Continuous Archive Replay:  %5.3lf secs", 0.0);
       break;
     default:

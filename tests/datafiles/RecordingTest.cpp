@@ -139,12 +139,16 @@ TEST_F(RecordingTest, TheStatusTextOfEveryType) {
       {datafiles::kRecordingReplayLoop, "Continuous Archive Replay:  0.000 secs"},
   };
   EXPECT_EQ(main().TSRecord->Caption(), "Recording: OFF") << "the design caption until a second";
+  h.Run(1000);
+  EXPECT_EQ(main().TSRecord->Caption(), "Recording:  OFF");
+  // The status step alone: a replay type without its file would end at the next tick.
   for (const Case& c : cases) {
     Recording.CurrentRecordingType = c.type;
-    h.Run(1000);
+    main().ShowRecordingStatus();
     EXPECT_EQ(main().LBRecordStatus->Caption(), c.text);
     EXPECT_EQ(main().TSRecord->Caption(), c.text);
   }
+  Recording.CurrentRecordingType = datafiles::kRecordingOff;
 }
 
 struct NameCase {
