@@ -1,10 +1,6 @@
 #include "sim/SimFactory.h"
 
-#include <cstdio>
-#include <memory>
-
 #include "sim/SimEncoder.h"
-#include "sim/SimLogger.h"
 
 namespace sim {
 
@@ -76,59 +72,6 @@ CalibrationFields DecodeCalibration(std::span<const uint8_t> p) {
   }
   f.reserved = static_cast<int16_t>(GetU16(p, 40));
   return f;
-}
-
-}  // namespace sim
-
-namespace sim {
-
-// While a test runs, one line a second on the link; a stop command or a stop text
-// received since its start ends it. A new test command starts the count afresh.
-void InstallTestPortStream(SimLogger& logger) {
-  struct Test {
-    bool running = false;
-    uint16_t port = 0;
-    uint32_t baud = 0;
-    uint16_t parity = 0;
-    uint16_t dataBits = 0;
-    size_t commandsBefore = 0;
-    size_t stopTextsBefore = 0;
-    int64_t lastSecond = 0;
-    int line = 0;
-  };
-  auto test = std::make_shared<Test>();
-  logger.SetRecordHandler(kTypeTestPort, [&logger, test](const std::vector<uint8_t>& record) {
-    *test = {};
-    test->running = true;
-    test->port = static_cast<uint16_t>((record[2] << 8) | record[3]);
-    test->baud = (uint32_t{record[4]} << 24) | (uint32_t{record[5]} << 16) |
-                 (uint32_t{record[6]} << 8) | record[7];
-    test->parity = static_cast<uint16_t>((record[12] << 8) | record[13]);
-    test->dataBits = static_cast<uint16_t>((record[16] << 8) | record[17]);
-    test->commandsBefore = logger.Commands().size();
-    test->stopTextsBefore = logger.StopTexts().size();
-    test->lastSecond = logger.LoggerClock() - 1;  // the first line at once
-  });
-  logger.AddServiceStep([&logger, test] {
-    if (!test->running) return;
-    const std::vector<ReceivedCommand> commands = logger.Commands();
-    bool stopped = logger.StopTexts().size() > test->stopTextsBefore;
-    for (size_t k = test->commandsBefore; k < commands.size(); ++k)
-      stopped = stopped || commands[k].code == kCmdStop;
-    if (stopped) {
-      test->running = false;
-      return;
-    }
-    const int64_t second = logger.LoggerClock();
-    if (second == test->lastSecond) return;
-    test->lastSecond = second;
-    char text[96];
-    const int n =
-        std::snprintf(text, sizeof text, "TEST PORT %u %u,%u,%c LINE %d\r\n", unsigned{test->port},
-                      unsigned{test->baud}, unsigned{test->dataBits}, test->parity == 2 ? 'E' : 'N',
-                      ++test->line);
-    logger.SendPacket(std::vector<uint8_t>(text, text + n));
-  });
 }
 
 }  // namespace sim
