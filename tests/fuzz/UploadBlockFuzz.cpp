@@ -1,6 +1,6 @@
 // Any upload blocks for a run being written, with Cancel and the pacing step between
-// them: never a crash, nothing written outside the folder, and the run file holds
-// exactly the bytes counted as received once it is closed.
+// them: never a crash, nothing but plain files written into the folder, and the run file
+// holds exactly the bytes counted as received once it is closed.
 //
 // Input: 4 bytes, the size the directory lists (little-endian); then steps, each an op
 // byte and the 1036 bytes of a block that follow (padded).
@@ -55,6 +55,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   StartOnce();
   if (size < 4) return 0;
   forms::TForm1& main = *forms::Form1;
+  // A finished run file is extracted beside itself: start each input from an empty folder.
+  for (const auto& entry : std::filesystem::directory_iterator(gFolder))
+    std::filesystem::remove_all(entry.path());
   main.ClearRunDirectory();
   datafiles::ResetUpload();
   auto& dir = datafiles::RunDirectory;
@@ -82,7 +85,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   }
   main.CloseUploadFile();
   CheckFile();
+  // The run file and what its extraction wrote, all plain files in the folder.
   for (const auto& entry : std::filesystem::directory_iterator(gFolder))
-    if (entry.path().filename() != "run.001") abort();
+    if (!entry.is_regular_file()) abort();
   return 0;
 }
