@@ -135,6 +135,18 @@ TEST_F(PcLoggerPage, RestoreShowsTheLastLoadAndKeepsTheEditedValuesLive) {
   kvlink::CloseCommPort(3);
 }
 
+TEST_F(PcLoggerPage, AFunctionOutsideTheListKeepsTheRowAsItWasAndLoadsAsNeither) {
+  Row(4, datafiles::kPortMeterInput, 2, 0);
+  f().PortTypeCB[4]->SetItemIndex(-1);  // as a host setup file's 7 leaves it
+  f().ApplyPcPortSetup();
+  EXPECT_TRUE(f().DeckPortCB[4]->Visible());
+  EXPECT_EQ(f().DeckPortCB[4]->GetColor(), Color::clWindow);
+  EXPECT_EQ(f().DeckSetupCB[4]->GetColor(), Color::clRed);
+  EXPECT_FALSE(f().PCLoggerPanel->Visible());
+  EXPECT_EQ(datafiles::PcPorts.PcPortTable[4].portFunction, -1);
+  EXPECT_FALSE(kvlink::IsPortOpen(4));  // format 'OFF'
+}
+
 // An instrument on PC port 1 and an output on PC port 2 that repeats the PC's own
 // channel 1: the records are counted as unit 1, recorded, and carry an annotation.
 TEST_F(PcLoggerPage, AnInstrumentsBytesBecomeRecordedRecordsOfUnitOne) {
