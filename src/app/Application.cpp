@@ -10,7 +10,9 @@
 #include "config/SetupPages.h"
 #include "datafiles/Annotation.h"
 #include "datafiles/ExtractRunFile.h"
+#include "datafiles/PcLogger.h"
 #include "datafiles/PcPortTable.h"
+#include "datafiles/PcRecords.h"
 #include "datafiles/Recording.h"
 #include "datafiles/Repack.h"
 #include "datafiles/Replay.h"
@@ -62,6 +64,8 @@ void ResetModuleState() {
   config::ResetSetupPages();
   config::ResetFactorySettings();
   datafiles::ResetPcPortTables();
+  datafiles::ResetPcLogger();
+  datafiles::ResetPcRecords();
   datafiles::ResetExtraction();
   datafiles::ResetRepack();
   // However the program ends, the archive is closed here.

@@ -1,7 +1,9 @@
 // The three timer handlers that drive the program. Each is a fixed sequence of
 // steps; the steps' own work lives with the subsystem that owns it.
 #include "app/MainLoop.h"
+#include "datafiles/PcLogger.h"
 #include "datafiles/PcPortTable.h"
+#include "datafiles/PcRecords.h"
 #include "datafiles/Recording.h"
 #include "forms/Forms.h"
 #include "link/LinkStatistics.h"
@@ -24,7 +26,16 @@ void TForm1::Timer10msTimer(Control*) {
   app::MainLoop.LoopsThisSecond += 1;
   auto& recording = datafiles::Recording;
   if (kvlink::ReceiveLoggerPackets(recording.CurrentRecordingType) == 2) MarkLinkAlive();
-  // The PC-Logger poll (step 7) comes here with the PC-built records.
+  {
+    auto& pc = datafiles::PcRecords;
+    char stamp[datafiles::kPcTimeStampSize];
+    const uint32_t now = datafiles::FormatPcTimeStamp(stamp);
+    const auto interval = static_cast<uint32_t>(datafiles::PcLogger.PcLoggerInterval);
+    if (now - pc.LastPcLoggerPoll >= interval) {
+      datafiles::BuildPcLoggerRecord(CBRecordPCTime->Checked() ? 1 : 0, interval, 1, 8);
+      pc.LastPcLoggerPoll = now;
+    }
+  }
   if (recording.StopRecordingRequest != 0) {
     recording.StopRecordingRequest = 0;
     BTStopRecordClick(nullptr);
@@ -73,8 +84,11 @@ void TForm1::Timer1000msTimer(Control*) {
   monitor::SetStatsLine(monitor::kLoggerPortStats, 7,
                         platform::Format("Loops: %d ", app::MainLoop.LoopsThisSecond));
   app::MainLoop.LoopsThisSecond = 0;
-  // The PC ports' input counts (TakeHostPortByteCounts) come here with the PC-built
-  // records; until then they read 0.
+  {
+    std::array<int32_t, 9> counts{};
+    datafiles::TakeHostPortByteCounts(counts);
+    for (int k = 1; k <= 8; ++k) datafiles::PcPorts.PcPortTable[k].inputBytesLastSecond = counts[k];
+  }
   ShowPcPortLabels();
   ShowPcPortCounts();
 }

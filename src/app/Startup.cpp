@@ -3,6 +3,7 @@
 
 #include "app/MainLoop.h"
 #include "datafiles/PcPortTable.h"
+#include "datafiles/PcRecords.h"
 #include "forms/Forms.h"
 #include "link/PortSlots.h"
 #include "monitor/DisplayModes.h"
@@ -62,6 +63,8 @@ void TForm1::FormCreate(Control*) {
 
 void TForm1::InitMainFormState() {
   datafiles::ResetPcPortTables();
+  ResetDeckSetupCombos();
+  datafiles::ResetPcLoggerRecord(1);
   kvlink::ResetPortTables();
   toolkit::SetFileDialogsStartInCurrentFolder(true);
   ResetAnalogCombos();

@@ -1,10 +1,8 @@
 #include "datafiles/Annotation.h"
 
-#include <ctime>
-
+#include "datafiles/PcRecords.h"
 #include "forms/Forms.h"
 #include "link/Warning.h"
-#include "platform/Clock.h"
 #include "platform/Format.h"
 
 namespace datafiles {
@@ -21,15 +19,9 @@ std::string CutAnnotationText(const std::string& text) {
 }
 
 std::string AnnotationTimeStamp() {
-  // The same text as the PC-built records' time stamp, from the host clock, until those
-  // records come with their own.
-  const int64_t ms = platform::UtcMilliseconds();
-  const int64_t seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-  const int hundredths = static_cast<int>((ms - seconds * 1000) / 10);
-  std::tm t{};
-  platform::LocalTime(seconds, &t);
-  return platform::Format("%02d/%02d/%02d%c%02d:%02d:%02d.%03d", t.tm_mon + 1, t.tm_mday,
-                          t.tm_year % 100, '\t', t.tm_hour, t.tm_min, t.tm_sec, hundredths * 10);
+  char stamp[kPcTimeStampSize];
+  FormatPcTimeStamp(stamp);
+  return stamp;
 }
 
 void QueueAnnotation(forms::TAnnotationForm& form, const std::string& text) {

@@ -41,8 +41,6 @@ void QueueAnnotation(forms::TAnnotationForm& form, const std::string& text);
 
 // What the next PC-built record carries as its channel-9 text: the waiting annotation,
 // the slot emptied; nothing when none waits.
-// The PC-built record's channel-9 step (still to come) takes it in place of the PC time
-// stamp, followed by CR LF.
 bool TakePendingAnnotation(std::string* text);
 
 void ResetAnnotations();

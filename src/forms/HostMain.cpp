@@ -85,6 +85,16 @@ void TForm1::WireEvents() {
   BTRecord1Day->OnClick = bind(&TForm1::BTRecord1DayClick);
   BTStopRecord->OnClick = bind(&TForm1::BTStopRecordClick);
   ReplayArchiveBT->OnClick = bind(&TForm1::ReplayArchiveBTClick);
+  for (int k = 1; k <= 8; ++k) {
+    for (ComboBox* c : {PortTypeCB[k], DeckPortCB[k], DeckSetupCB[k]})
+      c->OnChange = bind(&TForm1::PortType1CBChange);
+    UDDeckType[k]->OnClick = [this](Control* sender, UDButton) { UDDeckType1Click(sender); };
+    UDOutPort[k]->OnClick = [this](Control* sender, UDButton) { UDOutPort1Click(sender); };
+  }
+  BTLoadDeck->OnClick = bind(&TForm1::BTLoadDeckClick);
+  BTRestoreDeck->OnClick = bind(&TForm1::BTRestoreDeckClick);
+  BTClearDeck->OnClick = bind(&TForm1::CloseAllSurfacePortsClick);
+  UDDeckRate->OnClick = [this](Control* sender, UDButton) { UDDeckRateClick(sender); };
   ReplayContinuousBT->OnClick = bind(&TForm1::ReplayContinuousBTClick);
 
   // Every edit of the setup pages. A person's click on an up-down rewrites its edit,

@@ -229,6 +229,30 @@ class TForm1 : public toolkit::Form,
   // LBTimeUnit and LBUnit1..LBUnit4 from the counters.
   void ShowUnitCounters();
 
+  // datafiles/PcLogger.cpp: the PC-Logger page's rows and rate.
+  // Redraws every row and the headers; the panel shows the setup as not loaded.
+  void PortType1CBChange(Control* sender);
+  void UDDeckType1Click(Control* sender);
+  void UDOutPort1Click(Control* sender);
+  // Closes and reopens slots 1..8 from the rows, which become the live and the last
+  // loaded setup.
+  void BTLoadDeckClick(Control* sender);
+  // The live functions and sources as edited, the rows as last loaded; no port changes.
+  void BTRestoreDeckClick(Control* sender);
+  // Every row 'In Active'; ports and table wait for the next load.
+  void CloseAllSurfacePortsClick(Control* sender);
+  void UDDeckRateClick(Control* sender);
+  // After a host setup file filled the rows: redraw, load, and the panel hidden.
+  void ApplyPcPortSetup();
+  // '9600' in every row's format combo.
+  void ResetDeckSetupCombos();
+  void ShowPcPortRow(int k);
+  void LoadPcPort(int k);
+  void RestorePcPort(int k);
+  void ShowUpDownValue(const char* format, toolkit::Label* label, toolkit::UpDown* upDown);
+  // The "Setup is Not Loaded" panel, visible unless `flag` is 1.
+  void ShowPcSetupNotLoaded(int flag);
+
   // datafiles/Recording.cpp: archive recording.
   void BTRecordArchiveClick(Control* sender);
   void BTRecord1HourClick(Control* sender);

@@ -8,6 +8,7 @@
 
 #include "config/SetupPages.h"
 #include "datafiles/PcPortTable.h"
+#include "datafiles/PcRecords.h"
 #include "link/ByteOrder.h"
 #include "link/HostClock.h"
 #include "link/PortSlots.h"
@@ -286,7 +287,7 @@ TEST_F(PortRows, PcPortCountsEachSecondThenTheOutputCountsRestart) {
   table[1].portFunction = datafiles::kPortLoggerOutput;
   table[1].outputBytes = 12;
   table[2].portFunction = datafiles::kPortMeterInput;
-  table[2].inputBytesLastSecond = 7;
+  datafiles::PcRecords.PcPortInputAccum[2] = 7;  // read during the second
   table[3].portFunction = -1;
   table[12].outputBytes = 40;  // beyond the page's rows, counted all the same
   h.Run(1000);

@@ -9,11 +9,34 @@ namespace forms {
 
 struct PcLoggerPage {
   toolkit::Panel* PLoggerPort = nullptr;
-  // Rows 1..8: the COM port and serial format of each PC port (DeckPort1CB.., DeckSetup1CB..).
+  toolkit::GroupBox* GroupBox9 = nullptr;
+  toolkit::Label* LBDeckRate = nullptr;
+  toolkit::Label* LBDeckInterval = nullptr;
+  toolkit::CheckBox* CBRecordPCTime = nullptr;
+  toolkit::UpDown* UDDeckRate = nullptr;
+  toolkit::Button* BTClearDeck = nullptr;
+  toolkit::Button* BTLoadDeck = nullptr;
+  toolkit::Button* BTRestoreDeck = nullptr;
+  toolkit::Panel* PCLoggerPanel = nullptr;
+  // The underlined column headers.
+  toolkit::Label* PCInHdr = nullptr;
+  toolkit::Label* Label55 = nullptr;
+  toolkit::Label* LBCP = nullptr;
+  toolkit::Label* LBPorHdr = nullptr;
+  toolkit::Label* PCOutHdr = nullptr;
+  // Rows 1..8, one per PC port slot: each row's function (PortType1CB..), COM port
+  // (DeckPort1CB..) and serial format (DeckSetup1CB..).
+  std::array<toolkit::ComboBox*, 9> PortTypeCB{};
   std::array<toolkit::ComboBox*, 9> DeckPortCB{};
   std::array<toolkit::ComboBox*, 9> DeckSetupCB{};
   // Each row's name and, once a second, its byte count (PCPort1..PCPort8).
   std::array<toolkit::Label*, 9> PCPort{};
+  // An output row's source: logger ID (LBDeckType1.., UDDeckType1..) and channel
+  // (PCOutPort1.., UDOutPort1..).
+  std::array<toolkit::Label*, 9> LBDeckType{};
+  std::array<toolkit::UpDown*, 9> UDDeckType{};
+  std::array<toolkit::Label*, 9> PCOutPort{};
+  std::array<toolkit::UpDown*, 9> UDOutPort{};
 
   void DeclarePcLoggerPage(toolkit::Form& form, toolkit::TabSheet* sheet);
 };
