@@ -138,7 +138,6 @@ void ListBox::UserSelect(int index) {
 void RadioGroup::SetItems(std::vector<std::string> items) {
   items_ = std::move(items);
   itemIndex_ = -1;
-  typed_.clear();
   Changed();
 }
 

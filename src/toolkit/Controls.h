@@ -250,15 +250,10 @@ class RadioGroup : public Control {
   // A person's click on item `index`: chooses it and fires OnClick (also for the item
   // already chosen); an index outside the items does nothing.
   void UserChoose(int index);
-  // A person typed `text` (editable only): equal to an item's text it chooses that
-  // item, any other text chooses none; fires OnChange.
-  void UserType(const std::string& text);
 
  private:
   std::vector<std::string> items_;
   int itemIndex_ = -1;
-  bool editable_ = false;
-  std::string typed_;
 };
 
 // A progress bar. The position is held as written, also outside Min..Max; the bar

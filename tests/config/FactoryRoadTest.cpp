@@ -14,24 +14,17 @@
 #include "sim/SimFactory.h"
 #include "sim/SimLogger.h"
 #include "support/AppHarness.h"
+#include "support/LoggerSession.h"
 
 namespace {
 
 using Bytes = std::vector<uint8_t>;
 using factorytest::kPassword;
 
-class FactoryRoad : public ::testing::Test {
+class FactoryRoad : public ::testing::Test, protected testsupport::LoggerSession {
  protected:
-  FactoryRoad() : sim(h.clock), com1(1, sim.SlavePath()) {
-    h.between = [this] { sim.Service(); };
-  }
-  forms::TForm1& main() { return h.main(); }
   void Connect() {
-    main().MenuAdvanced->UserClick();
-    main().LoggerPortCB->UserChoose(1);
-    main().LoggerSetupCB->UserChoose(6);
-    ASSERT_TRUE(kvlink::IsPortOpen(0));
-    ASSERT_TRUE(h.RunUntil([&] { return main().LBOperation->Caption() == "Standby"; }, 3000));
+    ASSERT_TRUE(ConnectAdvanced());
     if (!main().TSHardware->TabVisible()) main().HardwareConfig->UserClick();
     if (!main().TSAnalog->TabVisible()) main().AnalogCal->UserClick();
     ASSERT_TRUE(main().TSHardware->TabVisible());
@@ -51,9 +44,6 @@ class FactoryRoad : public ::testing::Test {
   void Settle() { h.Run(300); }
   size_t Records(uint8_t type) { return sim::ReceivedRecords(sim, type).size(); }
 
-  testsupport::AppHarness h;
-  sim::SimLogger sim;
-  testsupport::ComMapping com1;
   factorytest::ScopedEnv hash{factorytest::kHashVariable, factorytest::MakeHash(kPassword)};
 };
 

@@ -14,6 +14,7 @@
 #include "sim/SimFactory.h"
 #include "sim/SimLogger.h"
 #include "support/AppHarness.h"
+#include "support/LoggerSession.h"
 
 namespace {
 
@@ -61,19 +62,11 @@ TEST(TestPortRecord, DecodeRefusesAWrongLength) {
 
 // The dialog against the simulated logger on a pty: what it sends is what the
 // simulator records.
-class TestPortDialog : public ::testing::Test {
+class TestPortDialog : public ::testing::Test, protected testsupport::LoggerSession {
  protected:
-  TestPortDialog() : sim(h.clock), com1(1, sim.SlavePath()) {
-    h.between = [this] { sim.Service(); };
-  }
-  forms::TForm1& main() { return h.main(); }
   forms::TTestPortForm& dialog() { return *forms::TestPortForm; }
   void Connect() {
-    main().MenuAdvanced->UserClick();
-    main().LoggerPortCB->UserChoose(1);
-    main().LoggerSetupCB->UserChoose(6);
-    ASSERT_TRUE(kvlink::IsPortOpen(0));
-    ASSERT_TRUE(h.RunUntil([&] { return main().LBOperation->Caption() == "Standby"; }, 3000));
+    ASSERT_TRUE(ConnectAdvanced());
     main().MenuTestOneSerialPort->UserClick();
   }
   std::vector<Bytes> Sent() {
@@ -87,10 +80,6 @@ class TestPortDialog : public ::testing::Test {
       if (line.find(head) != std::string::npos) ++n;
     return n;
   }
-
-  testsupport::AppHarness h;
-  sim::SimLogger sim;
-  testsupport::ComMapping com1;
 };
 
 TEST_F(TestPortDialog, StartsWithPort1And9600OnBothSides) {

@@ -15,6 +15,7 @@
 #include "sim/SimLogger.h"
 #include "sim/SimSetup.h"
 #include "support/AppHarness.h"
+#include "support/LoggerSession.h"
 
 namespace {
 
@@ -29,30 +30,16 @@ Bytes Text(const std::string& s) {
 
 constexpr int64_t kStartMs = 1175781789000;  // 2007-04-05 14:03:09 UTC
 
-class SetupRoad : public ::testing::Test {
+class SetupRoad : public ::testing::Test, protected testsupport::LoggerSession {
  protected:
-  SetupRoad() : h("UTC", kStartMs), sim(h.clock), com1(1, sim.SlavePath()) {
-    h.between = [this] { sim.Service(); };
-  }
-  forms::TForm1& main() { return h.main(); }
-  // Advanced User, the logger on COM1 at 9600, and its first status shown.
-  void Connect() {
-    main().MenuAdvanced->UserClick();
-    main().LoggerPortCB->UserChoose(1);
-    main().LoggerSetupCB->UserChoose(6);
-    ASSERT_TRUE(kvlink::IsPortOpen(0));
-    ASSERT_TRUE(h.RunUntil([&] { return main().LBOperation->Caption() == "Standby"; }, 3000));
-  }
+  SetupRoad() : LoggerSession("UTC", kStartMs) {}
+  void Connect() { ASSERT_TRUE(ConnectAdvanced()); }
   bool Current() const { return forms::Form1->PStore->Caption() == "Setup is Current"; }
   // Presses `button` and waits for the setup to show.
   bool GetSetup(toolkit::Control* button) {
     button->UserClick();
     return h.RunUntil([&] { return Current(); }, 3000);
   }
-
-  AppHarness h;
-  sim::SimLogger sim;
-  testsupport::ComMapping com1;
 };
 
 TEST_F(SetupRoad, StartUpShowsNoPageAndOnlyTwoCommands) {
