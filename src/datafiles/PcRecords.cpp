@@ -11,6 +11,7 @@
 #include "datafiles/Recording.h"
 #include "link/ByteOrder.h"
 #include "link/PortSlots.h"
+#include "monitor/ArchiveRecord.h"
 #include "monitor/DataPackets.h"
 #include "monitor/RawDisplay.h"
 #include "platform/Clock.h"
@@ -21,10 +22,15 @@ PcRecordState PcRecords;
 
 namespace {
 
-// Where the header fields sit in the record.
-constexpr int kFormatAt = 0, kTimeUnitAt = 1, kUnitAt = 2, kSequenceAt = 3, kCountAt = 4,
-              kTimeAt = 6, kChannelCountsAt = 10;
-constexpr int kChannels = 9;
+// Where the header fields sit in the record: the archive record's own places.
+constexpr int kFormatAt = monitor::archive_offset::kFormat;
+constexpr int kTimeUnitAt = monitor::archive_offset::kTimeUnit;
+constexpr int kUnitAt = monitor::archive_offset::kSenderUnit;
+constexpr int kSequenceAt = monitor::archive_offset::kSequence;
+constexpr int kCountAt = monitor::archive_offset::kDataLength;
+constexpr int kTimeAt = monitor::archive_offset::kTimeStamp;
+constexpr int kChannelCountsAt = monitor::archive_offset::kChannelCounts;
+constexpr int kChannels = monitor::kArchiveChannels;
 constexpr const char kTrailer[] = "####";
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
@@ -45,9 +51,6 @@ uint8_t* DataArea() {
 }
 
 // Header fields in host (little-endian) order while the record is being filled.
-int16_t ReadHost16(int at) {
-  return kvlink::GetI16LE(Record() + at);
-}
 void WriteHost16(int at, int16_t v) {
   kvlink::PutI16LE(Record() + at, v);
 }
@@ -153,23 +156,16 @@ void BuildPcLoggerRecord(int16_t addPcTime, uint32_t interval, int32_t firstSlot
   WriteGuard();
 
   // Into the form of a logger's data record: big-endian, the time in 10 ms ticks.
-  kvlink::PutU16BE(Record() + kCountAt, static_cast<uint16_t>(n));
-  for (int i = 0; i < kChannels; ++i) {
-    const int at = kChannelCountsAt + 2 * i;
-    kvlink::PutU16BE(Record() + at, static_cast<uint16_t>(ReadHost16(at)));
-  }
+  WriteHost16(kCountAt, static_cast<int16_t>(n));
   const int32_t ticks = static_cast<int32_t>(start) / 10;
-  kvlink::PutU32BE(Record() + kTimeAt, static_cast<uint32_t>(ticks));
+  WriteHost32(kTimeAt, static_cast<uint32_t>(ticks));
+  monitor::SwapArchiveHeader({Record(), monitor::kArchiveHeaderLength});
 
   if (n > 0) {
     const int32_t length = n + kPcRecordHeaderSize + kPcRecordTrailerSize;
-    auto& raw = monitor::RawDisplay;
-    if (raw.RawDisplayOn != 0 && raw.RawDisplaySource == monitor::kSourcePcLogger) {
-      // The feed holds one byte fewer than the longest record: it shows the record's start.
-      const int32_t shown = std::min(length, monitor::DisplayFeed::kCapacity);
-      std::memcpy(raw.PcLoggerFeed.bytes.data(), Record(), static_cast<size_t>(shown));
-      raw.PcLoggerFeed.count = shown;
-    }
+    // The feed holds one byte fewer than the longest record: it shows the record's start.
+    monitor::FillDisplayFeed(monitor::RawDisplay.PcLoggerFeed, monitor::kSourcePcLogger, Record(),
+                             static_cast<size_t>(length));
     monitor::HandleDataPacket(length, Recording.CurrentRecordingType, Recording.RecordedBytes,
                               Record());
     ResetPcLoggerRecord(1);
