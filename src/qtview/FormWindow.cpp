@@ -56,6 +56,39 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
                [form, client] { form->UserResizeClient(client.width(), client.height()); });
 }
 
+namespace {
+toolkit::WindowState StateOf(Qt::WindowStates s) {
+  if (s & Qt::WindowMinimized) return toolkit::WindowState::Minimized;
+  if (s & (Qt::WindowMaximized | Qt::WindowFullScreen)) return toolkit::WindowState::Maximized;
+  return toolkit::WindowState::Normal;
+}
+}  // namespace
+
+void FormWindow::ApplyWindowState(toolkit::WindowState state) {
+  if (StateOf(windowState()) == state) return;
+  switch (state) {
+    case toolkit::WindowState::Normal:
+      setWindowState(windowState() & ~(Qt::WindowMinimized | Qt::WindowMaximized));
+      return;
+    case toolkit::WindowState::Minimized:
+      setWindowState((windowState() & ~Qt::WindowMaximized) | Qt::WindowMinimized);
+      return;
+    case toolkit::WindowState::Maximized:
+      setWindowState((windowState() & ~Qt::WindowMinimized) | Qt::WindowMaximized);
+      return;
+  }
+}
+
+void FormWindow::changeEvent(QEvent* event) {
+  QWidget::changeEvent(event);
+  if (event->type() != QEvent::WindowStateChange || !view_.Shows(form_, this)) return;
+  // The state the view applied itself is the form's already: only a person's is news.
+  const toolkit::WindowState state = StateOf(windowState());
+  if (state == form_->GetWindowState()) return;
+  toolkit::Form* form = form_;
+  view_.Person(form, this, [form, state] { form->UserSetWindowState(state); });
+}
+
 void FormWindow::closeEvent(QCloseEvent* event) {
   event->ignore();
   toolkit::Form* form = form_;

@@ -9,7 +9,8 @@ class QMenuBar;
 
 namespace toolkit {
 class Form;
-}
+enum class WindowState;
+}  // namespace toolkit
 
 namespace qtview {
 
@@ -25,8 +26,11 @@ class FormWindow : public QWidget {
   void SetBar(QMenuBar* bar);
   // Sizes the window so that the client widget is `width` by `height`.
   void SetClientSize(int width, int height);
+  // Minimises, maximises or restores the window as the form says.
+  void ApplyWindowState(toolkit::WindowState state);
 
  protected:
+  void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 

@@ -61,6 +61,10 @@ void Form::SetFormStyle(FormStyle s) {
   Set(style_, s);
 }
 
+void Form::SetWindowState(WindowState s) {
+  Set(windowState_, s);
+}
+
 void Form::Show() {
   SetVisible(true);
   if (View* v = GetView()) v->FormShown(*this);
@@ -75,6 +79,12 @@ void Form::Hide() {
 void Form::UserResizeClient(int clientWidth, int clientHeight) {
   if (clientWidth == ClientWidth() && clientHeight == ClientHeight()) return;
   SetClientSize(clientWidth, clientHeight);
+  Fire(OnResize);
+}
+
+void Form::UserSetWindowState(WindowState s) {
+  if (s == windowState_) return;
+  SetWindowState(s);
   Fire(OnResize);
 }
 

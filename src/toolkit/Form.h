@@ -14,6 +14,8 @@ class MainMenu;
 
 enum class Position { Designed, ScreenCenter, MainFormCenter };
 enum class FormStyle { Normal, StayOnTop };
+// The numbers are the ones the host setup file stores.
+enum class WindowState { Normal = 0, Minimized = 1, Maximized = 2 };
 
 // Frame metrics, declared once: a form's Width and Height are its outer size (as
 // the host setup file stores them); the client area the layout uses is derived.
@@ -58,6 +60,10 @@ class Form : public Control {
   void SetPosition(Position p);
   FormStyle GetFormStyle() const { return style_; }
   void SetFormStyle(FormStyle s);
+  // Set from code it fires nothing, as every property; Width and Height stay the size
+  // the window has in that state.
+  WindowState GetWindowState() const { return windowState_; }
+  void SetWindowState(WindowState s);
 
   // Shown means Visible. Show on a shown form raises it.
   void Show();
@@ -69,6 +75,8 @@ class Form : public Control {
 
   // A person resized the window to this client size: fires OnResize.
   void UserResizeClient(int clientWidth, int clientHeight);
+  // A person minimised, maximised or restored the window: fires OnResize on a change.
+  void UserSetWindowState(WindowState s);
   // A person closed the window (close box, Alt+F4): a secondary form hides; the
   // main form ends the program.
   void UserClose();
@@ -82,6 +90,7 @@ class Form : public Control {
   MainMenu* menu_ = nullptr;
   Position position_ = Position::Designed;
   FormStyle style_ = FormStyle::Normal;
+  WindowState windowState_ = WindowState::Normal;
 };
 
 // The application: which form is the main one, and how the program ends.

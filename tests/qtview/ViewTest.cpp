@@ -376,6 +376,24 @@ TEST_F(ViewTest, APersonsResizeIsFedBackAndTheViewsOwnIsNot) {
   EXPECT_EQ(window->Client()->size(), QSize(420, 280));
 }
 
+TEST_F(ViewTest, TheWindowFollowsTheFormsStateAndAPersonsStateIsFedBack) {
+  Sample s;
+  s.form->Show();
+  qtview::FormWindow* window = View().WindowOf(s.form.get());
+  s.form->SetWindowState(WindowState::Minimized);
+  RunFor(20);
+  EXPECT_TRUE(window->windowState() & Qt::WindowMinimized);
+  EXPECT_EQ(s.resizes, 0);
+  s.form->SetWindowState(WindowState::Normal);
+  RunFor(20);
+  EXPECT_FALSE(window->windowState() & (Qt::WindowMinimized | Qt::WindowMaximized));
+
+  window->setWindowState(Qt::WindowMinimized);
+  RunFor(20);
+  EXPECT_EQ(s.form->GetWindowState(), WindowState::Minimized);
+  EXPECT_EQ(s.resizes, 1);
+}
+
 TEST_F(ViewTest, WindowsArePlacedAsTheirPositionSays) {
   Form main("TMainPlace");
   main.SetBounds(30, 40, 400, 300);

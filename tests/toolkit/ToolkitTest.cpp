@@ -137,6 +137,23 @@ TEST_F(ToolkitTest, FindAndClientSize) {
   EXPECT_EQ(form.ClientHeight(), 400);
 }
 
+TEST_F(ToolkitTest, WindowStateFromCodeIsSilentAPersonsChangeResizes) {
+  int resized = 0;
+  form.OnResize = [&](Control*) { ++resized; };
+  form.SetBounds(0, 0, 827, 575);
+  form.SetWindowState(WindowState::Maximized);
+  EXPECT_EQ(form.GetWindowState(), WindowState::Maximized);
+  EXPECT_EQ(resized, 0);
+  form.UserSetWindowState(WindowState::Maximized);
+  EXPECT_EQ(resized, 0);
+  form.UserSetWindowState(WindowState::Minimized);
+  EXPECT_EQ(resized, 1);
+  EXPECT_EQ(form.GetWindowState(), WindowState::Minimized);
+  // The size is the one the window had: minimising does not change it.
+  EXPECT_EQ(form.Width(), 827);
+  EXPECT_EQ(form.Height(), 575);
+}
+
 TEST_F(ToolkitTest, CheckBoxTogglesOnlyForAPerson) {
   auto* check = form.Add<CheckBox>(nullptr, "Check");
   int clicks = 0;
