@@ -7,6 +7,7 @@
 
 #include "app/MainLoop.h"
 #include "config/FactorySettings.h"
+#include "config/HostSetupFile.h"
 #include "config/SetupPages.h"
 #include "datafiles/Annotation.h"
 #include "datafiles/ExtractRunFile.h"
@@ -63,6 +64,7 @@ void ResetModuleState() {
   monitor::ResetStatusDisplay();
   config::ResetSetupPages();
   config::ResetFactorySettings();
+  config::ResetHostSetupFile();
   datafiles::ResetPcPortTables();
   datafiles::ResetPcLogger();
   datafiles::ResetPcRecords();

@@ -21,6 +21,9 @@ void ResetMainLoop() {
 }  // namespace app
 
 namespace forms {
+namespace {
+constexpr char kLastHostSetupFile[] = "last.kvh";
+}  // namespace
 
 void TForm1::FormCreate(Control*) {
   monitor::Layout.TabsMinWidth = Tabs->Width();
@@ -45,9 +48,11 @@ void TForm1::FormCreate(Control*) {
   std::error_code ec;
   app::MainLoop.StartupFolder = std::filesystem::current_path(ec).string();
 
-  // No host setup file yet: start without a display mode.
-  monitor::DisplayModes.RequestedDisplayMode = -1;
-  SetupDisplayMode(nullptr);
+  // The settings of the last confirmed exit; without them, no display mode.
+  if (ApplyHostSetupFile(kLastHostSetupFile) == 0) {
+    monitor::DisplayModes.RequestedDisplayMode = -1;
+    SetupDisplayMode(nullptr);
+  }
 
   if ((LoggerPortCB->ItemIndex() == 0 || LoggerSetupCB->ItemIndex() == 0) &&
       !LoggerPortGB->Visible())
@@ -94,6 +99,8 @@ void TForm1::BTExitClick(Control*) {
   if (toolkit::MessageBox("EXIT Program?", "Program Termination", toolkit::Buttons::OKCancel,
                           toolkit::Icon::Question) != toolkit::Answer::OK)
     return;
+  // In the start-up folder, whatever folder a file dialog has moved to since.
+  WriteHostSetupFile(app::MainLoop.StartupFolder + "/" + kLastHostSetupFile);
   for (int slot = 0; slot < kvlink::kPortSlotCount; ++slot) kvlink::CloseCommPort(slot);
   toolkit::Terminate();
 }

@@ -35,6 +35,15 @@ TForm1::TForm1() : Form("TForm1") {
   SaveGenericDlg->SetSave(true);  // replaces a file without asking
   OpenGenericDlg = Add<FileDialog>(nullptr, "OpenGenericDlg");
   OpenReplayDialog = Add<FileDialog>(nullptr, "OpenReplayDialog");
+  OpenKVHostDlg = Add<FileDialog>(nullptr, "OpenKVHostDlg");
+  SaveKVHostDlg = Add<FileDialog>(nullptr, "SaveKVHostDlg");
+  SaveKVHostDlg->SetSave(true);  // replaces a file without asking
+  for (FileDialog* d : {OpenKVHostDlg, SaveKVHostDlg}) {
+    d->Filter = "KV Host Setup (*.kvh)|*.kvh";
+    d->DefaultExt = "kvh";
+  }
+  OpenKVHostDlg->Title = "Open KV Host Program Setup";
+  SaveKVHostDlg->Title = "Save KV Host Program Setup";
   WireEvents();
 }
 
@@ -44,6 +53,8 @@ void TForm1::WireEvents() {
   };
   OnResize = bind(&TForm1::FormResize);
   Exit1->OnClick = bind(&TForm1::Exit1Click);
+  LoadHostSetupFile->OnClick = bind(&TForm1::LoadHostSetupFileClick);
+  StoreHostSetupFile->OnClick = bind(&TForm1::StoreHostSetupFileClick);
   ShowLoggerPortSetup->OnClick = bind(&TForm1::ShowLoggerPortSetupClick);
   CloseLoggerPortSetup->OnClick = bind(&TForm1::ShowLoggerPortSetupClick);
   HostPortStats->OnClick = bind(&TForm1::HostPortStatsClick);

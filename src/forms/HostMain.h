@@ -26,6 +26,10 @@
 #include "forms/main/UploadPage.h"
 #include "toolkit/Toolkit.h"
 
+namespace config {
+class HostSetupLines;
+}
+
 namespace forms {
 
 // The controls come from the structs, one per part of the window (forms/main/);
@@ -268,6 +272,24 @@ class TForm1 : public toolkit::Form,
   // and the warning of a failed write.
   void ShowRecordingStatus();
   void ShowArchiveFileSize();
+
+  // config/HostSetupFile.cpp: the host setup file.
+  // Saves the host's settings; a failure is told in one warning.
+  void WriteHostSetupFile(const std::string& name);
+  // 1 when applied; 0 when there is no such file, or it could not be read or holds a bad
+  // record (one warning): nothing is applied then.
+  int32_t ApplyHostSetupFile(const std::string& name);
+  // 1 when the next line is record `number` with `count` values, stored in `values`;
+  // else 0 after one warning.
+  int32_t ReadHostSetupRecord(int number, int count, std::array<int16_t, 20>& values,
+                              config::HostSetupLines& file);
+  void ApplyHostSetupRecord(int record, int count, const std::array<int16_t, 20>& values);
+  // Record 3: the window's state (0..2, else kept), height and width.
+  void ApplyWindowPlacement(int16_t state, int16_t height, int16_t width);
+  void LoadHostSetupFileClick(Control* sender);
+  void StoreHostSetupFileClick(Control* sender);
+  toolkit::FileDialog* OpenKVHostDlg = nullptr;
+  toolkit::FileDialog* SaveKVHostDlg = nullptr;
 
   // datafiles/Replay.cpp: the replay of archive files.
   void ReplayArchiveBTClick(Control* sender);

@@ -4,8 +4,10 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <limits>
 #include <vector>
 
 namespace platform {
@@ -89,6 +91,11 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
 }
 
 bool ReadWholeFile(const std::string& path, std::string* out, std::string* error) {
+  return ReadFileHead(path, std::numeric_limits<std::size_t>::max(), out, error);
+}
+
+bool ReadFileHead(const std::string& path, std::size_t limit, std::string* out,
+                  std::string* error) {
   out->clear();
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (fd < 0) {
@@ -96,8 +103,8 @@ bool ReadWholeFile(const std::string& path, std::string* out, std::string* error
     return false;
   }
   char buf[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buf, sizeof buf);
+  while (out->size() < limit) {
+    ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out->size()));
     if (n > 0) {
       out->append(buf, static_cast<size_t>(n));
     } else if (n == 0) {

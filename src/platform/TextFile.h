@@ -17,6 +17,8 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
 // Reads the whole file as bytes. On failure returns false, says why, and leaves
 // `out` empty.
 bool ReadWholeFile(const std::string& path, std::string* out, std::string* error);
+// The same for at most the first `limit` bytes.
+bool ReadFileHead(const std::string& path, std::size_t limit, std::string* out, std::string* error);
 
 // Appends `line` and CR LF to `text`: for building a file that WriteFileAtomic saves.
 void AppendCrLfLine(std::string* text, std::string_view line);

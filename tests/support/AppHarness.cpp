@@ -9,7 +9,9 @@
 
 namespace testsupport {
 
-AppHarness::AppHarness(const std::string& tz, int64_t startMs) : clock(startMs) {
+AppHarness::AppHarness(const std::string& tz, int64_t startMs,
+                       const std::function<void(const std::string& folder)>& prepare)
+    : clock(startMs) {
   if (const char* old = getenv("TZ")) {
     hadTz_ = true;
     oldTz_ = old;
@@ -24,6 +26,7 @@ AppHarness::AppHarness(const std::string& tz, int64_t startMs) : clock(startMs) 
   if (!mkdtemp(tmpl)) throw std::runtime_error("mkdtemp failed");
   folder = tmpl;
   fs::current_path(folder);
+  if (prepare) prepare(folder);
 
   app::StartApplication();
   const int64_t now = clock.UtcMilliseconds();

@@ -20,8 +20,10 @@ constexpr int64_t kDefaultStartMs = 1175781789000;
 class AppHarness {
  public:
   // Sets TZ (empty: leave it), installs the clock and dialogs, starts the application
-  // in a fresh temporary folder that becomes the current folder.
-  explicit AppHarness(const std::string& tz = "UTC", int64_t startMs = kDefaultStartMs);
+  // in a fresh temporary folder that becomes the current folder. `prepare` runs in
+  // that folder just before the start (to put files there that start-up reads).
+  explicit AppHarness(const std::string& tz = "UTC", int64_t startMs = kDefaultStartMs,
+                      const std::function<void(const std::string& folder)>& prepare = {});
   ~AppHarness();
 
   forms::TForm1& main() { return *forms::Form1; }

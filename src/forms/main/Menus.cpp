@@ -9,6 +9,10 @@ using namespace toolkit;
 void Menus::DeclareMenus(Form& form) {
   MainMenu1 = form.Add<MainMenu>(nullptr, "MainMenu1");
   Files1 = MakeItem(form, MainMenu1, "Files1", "&Files");
+  LoadHostSetupFile =
+      MakeItem(form, Files1, "LoadHostSetupFile", "Open Tidewell Host Setup File (KVH)");
+  StoreHostSetupFile =
+      MakeItem(form, Files1, "StoreHostSetupFile", "Save Tidewell Host Setup File (KVH)");
   Exit1 = MakeItem(form, Files1, "Exit1", "E&xit");
 
   MenuLoggerPortSetup = MakeItem(form, MainMenu1, "MenuLoggerPortSetup", "&Logger_Port");

@@ -8,6 +8,8 @@ namespace forms {
 struct Menus {
   toolkit::MainMenu* MainMenu1 = nullptr;
   toolkit::MenuItem* Files1 = nullptr;
+  toolkit::MenuItem* LoadHostSetupFile = nullptr;
+  toolkit::MenuItem* StoreHostSetupFile = nullptr;
   toolkit::MenuItem* Exit1 = nullptr;
   toolkit::MenuItem* MenuLoggerPortSetup = nullptr;
   toolkit::MenuItem* ShowLoggerPortSetup = nullptr;
