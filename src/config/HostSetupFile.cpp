@@ -106,8 +106,12 @@ config::HostSetupContents HostSetupSnapshot(const TForm1& f) {
 
 }  // namespace
 
+std::string TForm1::HostSetupFileText() const {
+  return config::FormatHostSetupFile(app::HostVersion, HostSetupSnapshot(*this));
+}
+
 void TForm1::WriteHostSetupFile(const std::string& name) {
-  const std::string text = config::FormatHostSetupFile(app::HostVersion, HostSetupSnapshot(*this));
+  const std::string text = HostSetupFileText();
   std::string error;
   // A whole-file save: a failed one leaves the file as it was.
   if (!platform::WriteFileAtomic(name, text, &error))

@@ -274,6 +274,8 @@ class TForm1 : public toolkit::Form,
   void ShowArchiveFileSize();
 
   // config/HostSetupFile.cpp: the host setup file.
+  // What a host setup file saved now would hold.
+  std::string HostSetupFileText() const;
   // Saves the host's settings; a failure is told in one warning.
   void WriteHostSetupFile(const std::string& name);
   // 1 when applied; 0 when there is no such file, or it could not be read or holds a bad

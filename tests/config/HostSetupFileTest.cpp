@@ -45,9 +45,7 @@ void LoadFromMenu(AppHarness& h, const std::string& text) {
 
 // What the program would save now.
 std::string Settings(AppHarness& h) {
-  const std::string path = h.folder + "/snapshot.kvh";
-  h.main().WriteHostSetupFile(path);
-  return ReadText(path);
+  return h.main().HostSetupFileText();
 }
 
 // Records 1..22 of a text, line by line without line ends, and the version line first.
@@ -385,7 +383,7 @@ TEST(HostSetupFile, CancelledDialogsDoNothing) {
   EXPECT_EQ(h.dialogs.fileRequests.size(), 2u);
   EXPECT_TRUE(h.dialogs.boxes.empty());
   EXPECT_EQ(Settings(h), before);
-  EXPECT_EQ(std::distance(fs::directory_iterator(h.folder), fs::directory_iterator{}), 1);
+  EXPECT_TRUE(fs::is_empty(h.folder));
 }
 
 }  // namespace

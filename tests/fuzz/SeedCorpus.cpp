@@ -245,6 +245,68 @@ bool WriteReplaySeeds(const std::filesystem::path& folder) {
          WriteFile(folder / "cut-speed-10", seed(10, 3));
 }
 
+// Host setup files: as the program writes them at start and after a person's edits
+// (every page, the PC-Logger rows, a larger window), and one of a version before 7.07.
+bool WriteHostSetupSeeds(const std::filesystem::path& folder) {
+  auto file = [](const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& l : lines) text += l + "\r\n";
+    return Bytes(text.begin(), text.end());
+  };
+  const std::vector<std::string> start = {"KV Host Version=7.09",
+                                          "1 3 0 6 -1",
+                                          "2 1 -1",
+                                          "3 3 0 575 827",
+                                          "4 0 ",
+                                          "5 12 0 0 0 0 0 0 0 0 0 0 0 0",
+                                          "6 11 0 0 0 0 1 0 0 0 0 0 0",
+                                          "7 13 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                                          "8 4 0 0 0 0",
+                                          "9 4 0 0 1 0",
+                                          "10 8 0 0 0 0 0 0 0 1",
+                                          "11 9 0 0 0 0 0 0 0 0 0",
+                                          "12 15 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                                          "13 4 0 0 2 0 ",
+                                          "14 2 1 0",
+                                          "15 8 0 0 0 0 0 0 0 0",
+                                          "16 8 6 6 6 6 6 6 6 6",
+                                          "17 8 -1 -1 -1 -1 -1 -1 -1 -1",
+                                          "18 8 2 2 2 2 2 2 2 2",
+                                          "19 8 1 1 1 1 1 1 1 1",
+                                          "20 9 0 0 0 0 0 0 0 0 6",
+                                          "21 8 0 0 0 0 0 0 0 0",
+                                          "22 1 0 Last.plt"};
+  std::vector<std::string> edited = {"KV Host Version=7.09",
+                                     "1 3 1 8 9",
+                                     "2 1 5",
+                                     "3 3 2 661 908",
+                                     "4 0 ",
+                                     "5 12 1 1 1 1 1 1 1 0 0 0 0 0",
+                                     "6 11 0 1 1 1 0 1 0 1 0 0 0",
+                                     "7 13 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                                     "8 4 1 1 1 1",
+                                     "9 4 0 0 1 1",
+                                     "10 8 0 0 0 0 0 0 0 1",
+                                     "11 9 0 0 0 0 0 0 0 0 0",
+                                     "12 15 0 0 0 0 0 0 0 0 0 0 0 0 0 0 0",
+                                     "13 4 1 1 3 3 ",
+                                     "14 2 5 1",
+                                     "15 8 7 8 0 0 0 0 0 0",
+                                     "16 8 11 4 6 6 6 6 6 6",
+                                     "17 8 1 2 -1 -1 -1 -1 -1 -1",
+                                     "18 8 2 1 2 2 2 2 2 2",
+                                     "19 8 1 2 1 1 1 1 1 1",
+                                     "20 9 0 0 1 1 1 1 1 1 7",
+                                     "21 8 1 1 1 0 1 1 0 0",
+                                     "22 1 0 Last.plt"};
+  std::vector<std::string> old = start;
+  old[0] = "KV Host Version=7.06";
+  old[1] = "1 2 1 6";
+  old[2] = "2 1 8";
+  return WriteFile(folder / "start", file(start)) && WriteFile(folder / "edited", file(edited)) &&
+         WriteFile(folder / "version-7.06", file(old));
+}
+
 // Run files with one record of every type, meter and mux forms, under each option (the
 // first byte); and summaries.
 testsupport::RunSummaryFields Summary() {
@@ -326,6 +388,11 @@ int main(int argc, char** argv) {
   }
   if (target == "fuzz_replay") {
     if (WriteReplaySeeds(folder)) return 0;
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
+  if (target == "fuzz_host_setup_file") {
+    if (WriteHostSetupSeeds(folder)) return 0;
     std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
     return 1;
   }

@@ -1,0 +1,58 @@
+// Any file opened as a host setup file, over the started windows: it is applied whole
+// or not at all. A file that is refused leaves every setting the file keeps as it was;
+// nothing crashes, whatever the file holds.
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <string>
+
+#include "app/Application.h"
+#include "forms/Forms.h"
+#include "link/PortSlots.h"
+#include "toolkit/Dialogs.h"
+
+namespace {
+
+// Every box answers OK; no file dialog is used.
+class QuietDialogs : public toolkit::Dialogs {
+ public:
+  toolkit::Answer MessageBox(const std::string&, const std::string&, toolkit::Buttons,
+                             toolkit::Icon) override {
+    return toolkit::Answer::OK;
+  }
+  void Beep(toolkit::BeepKind) override {}
+  std::optional<std::string> ChooseFile(const toolkit::FileDialogRequest&) override {
+    return std::nullopt;
+  }
+};
+
+std::string Started() {
+  static const std::string path = [] {
+    const auto folder =
+        std::filesystem::temp_directory_path() / ("kvhost-kvh-fuzz-" + std::to_string(::getpid()));
+    std::filesystem::create_directories(folder);
+    // A file may name any COM port: none of them is a real device here.
+    for (int n = 1; n <= kvlink::kMaxComNumber; ++n)
+      setenv(("KVHOST_COM" + std::to_string(n)).c_str(), (folder / "no-device").c_str(), 1);
+    toolkit::SetDialogs(new QuietDialogs);
+    app::StartApplication();
+    return (folder / "setup.kvh").string();
+  }();
+  return path;
+}
+
+}  // namespace
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
+  const std::string path = Started();
+  std::ofstream(path, std::ios::binary | std::ios::trunc)
+      .write(reinterpret_cast<const char*>(data), static_cast<std::streamsize>(size));
+  forms::TForm1& f = *forms::Form1;
+  const std::string before = f.HostSetupFileText();
+  const int32_t applied = f.ApplyHostSetupFile(path);
+  if (applied != 0 && applied != 1) abort();
+  if (applied == 0 && f.HostSetupFileText() != before) abort();
+  return 0;
+}
