@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstring>
 
+#include "datafiles/Replay.h"
 #include "forms/Forms.h"
 #include "link/HostClock.h"
 #include "link/Warning.h"
@@ -221,11 +222,11 @@ void TForm1::ShowRecordingStatus() {
       CloseArchiveOnNewMinute();
       break;
     case datafiles::kRecordingReplay:
-      // Nothing sets the two values this figure is made of: it reads 0.000.
-      text = platform::Format("Replay Archive:  %5.3lf secs", 0.0);
+      text = platform::Format("Replay Archive:  %5.3lf secs", datafiles::ReplaySeconds());
       break;
     case datafiles::kRecordingReplayLoop:
-      text = platform::Format("Continuous Archive Replay:  %5.3lf secs", 0.0);
+      text =
+          platform::Format("Continuous Archive Replay:  %5.3lf secs", datafiles::ReplaySeconds());
       break;
     default:
       break;

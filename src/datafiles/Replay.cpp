@@ -13,6 +13,7 @@
 #include "link/ByteOrder.h"
 #include "link/Packets.h"
 #include "monitor/ArchiveRecord.h"
+#include "platform/Clock.h"
 #include "platform/Format.h"
 
 namespace datafiles {
@@ -48,6 +49,10 @@ int StopReplay() {
 }
 
 }  // namespace
+
+double ReplaySeconds() {
+  return static_cast<double>(platform::UtcMilliseconds() - Replay.ReplayStartMs) * 0.001;
+}
 
 int32_t ReplayTicksPerRecord(int32_t speed) {
   return 19 / std::clamp(speed, 1, 10);
@@ -114,6 +119,7 @@ void TForm1::StartReplay(int32_t type, const char* title) {
   LBArchiveFileName->SetCaption(platform::Format("Archive File:  %s", name.c_str()));
   Replay.ReplayFileSize = st.st_size;
   Replay.ReadPosition = 0;
+  Replay.ReplayStartMs = platform::UtcMilliseconds();
   Recording.RecordedBytes = 0;
   EnableRecordButtons(false);
 }

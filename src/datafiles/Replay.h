@@ -13,8 +13,13 @@ struct ReplayState {
   int64_t ReadPosition = 0;
   // Ticks left before the next record; never reset by a new replay.
   int32_t ReplayPacingCounter = 0;
+  // When the replay running now started (ms, the program's clock).
+  int64_t ReplayStartMs = 0;
 };
 extern ReplayState Replay;
+
+// How long the replay running now has run: the figure of its recording status.
+double ReplaySeconds();
 
 // Ticks of Timer10ms per record at a speed; a speed outside 1..10 is brought into it.
 int32_t ReplayTicksPerRecord(int32_t speed);

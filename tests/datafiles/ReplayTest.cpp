@@ -243,7 +243,8 @@ TEST_F(Replay, NoFileStartsNothing) {
 TEST_F(Replay, RunsOnTheHarnessClockAndShowsReplayStatus) {
   Start(Write(Archive(5)), true);
   h.Run(1100);
-  EXPECT_EQ(f().LBRecordStatus->Caption().rfind("Continuous Archive Replay:", 0), 0u);
+  // The status of the first second says how long the replay has run.
+  EXPECT_EQ(f().LBRecordStatus->Caption(), "Continuous Archive Replay:  1.000 secs");
   EXPECT_GT(Unit1(), 5u);
   EXPECT_EQ(Recording.CurrentRecordingType, datafiles::kRecordingReplayLoop);
 }
