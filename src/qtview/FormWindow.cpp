@@ -29,7 +29,12 @@ int FormWindow::BarHeight() {
   return std::max(0, bar_->heightForWidth(width()));
 }
 
+void FormWindow::FollowClientSize(int width, int height) {
+  if (QSize(width, height) != synced_) SetClientSize(width, height);
+}
+
 void FormWindow::SetClientSize(int width, int height) {
+  synced_ = QSize(width, height);
   const QSize outer(std::max(1, width), std::max(1, height) + BarHeight());
   if (size() != outer) resize(outer);
   // A hidden window gets its resize event only when shown.
@@ -49,6 +54,7 @@ void FormWindow::resizeEvent(QResizeEvent* event) {
   if (!isVisible() || !view_.Shows(form_, this)) return;
   toolkit::Form* form = form_;
   const QSize client = client_->size();
+  synced_ = client;
   if (client.width() == std::max(0, form->ClientWidth()) &&
       client.height() == std::max(0, form->ClientHeight()))
     return;

@@ -3,6 +3,7 @@
 // back to the form.
 #pragma once
 
+#include <QSize>
 #include <QWidget>
 
 class QMenuBar;
@@ -26,6 +27,10 @@ class FormWindow : public QWidget {
   void SetBar(QMenuBar* bar);
   // Sizes the window so that the client widget is `width` by `height`.
   void SetClientSize(int width, int height);
+  // The same, only when the form's size is not the one window and form last agreed on:
+  // a size set from code is applied, one the window itself just reported is not pushed
+  // back (a restore from maximised reports its new size after its change of state).
+  void FollowClientSize(int width, int height);
   // Minimises, maximises or restores the window as the form says.
   void ApplyWindowState(toolkit::WindowState state);
 
@@ -42,6 +47,7 @@ class FormWindow : public QWidget {
   toolkit::Form* form_;
   QWidget* client_;
   QMenuBar* bar_ = nullptr;
+  QSize synced_;  // the client size window and form last agreed on
 };
 
 }  // namespace qtview

@@ -394,6 +394,22 @@ TEST_F(ViewTest, TheWindowFollowsTheFormsStateAndAPersonsStateIsFedBack) {
   EXPECT_EQ(s.resizes, 1);
 }
 
+TEST_F(ViewTest, APersonsMaximiseAndRestoreLeaveTheFormAtTheWindowsSize) {
+  Sample s;
+  s.form->Show();
+  qtview::FormWindow* window = View().WindowOf(s.form.get());
+  const QSize designed = window->Client()->size();
+  window->setWindowState(Qt::WindowMaximized);
+  RunFor(50);
+  EXPECT_EQ(s.form->GetWindowState(), WindowState::Maximized);
+  window->setWindowState(Qt::WindowNoState);
+  RunFor(50);
+  EXPECT_EQ(s.form->GetWindowState(), WindowState::Normal);
+  // Whatever size the platform restored to, form and window agree on it.
+  EXPECT_EQ(QSize(s.form->ClientWidth(), s.form->ClientHeight()), window->Client()->size());
+  EXPECT_EQ(window->Client()->size(), designed);
+}
+
 TEST_F(ViewTest, WindowsArePlacedAsTheirPositionSays) {
   Form main("TMainPlace");
   main.SetBounds(30, 40, 400, 300);

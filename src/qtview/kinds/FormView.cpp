@@ -31,7 +31,7 @@ void Refresh(View&, toolkit::Control& control, QObject& object) {
   window.ApplyWindowState(form.GetWindowState());
   // A minimised or maximised window keeps the size its state gives it.
   if (form.GetWindowState() == toolkit::WindowState::Normal)
-    window.SetClientSize(std::max(0, form.ClientWidth()), std::max(0, form.ClientHeight()));
+    window.FollowClientSize(std::max(0, form.ClientWidth()), std::max(0, form.ClientHeight()));
 }
 
 }  // namespace
