@@ -133,9 +133,19 @@ TEST_F(PcLoggerRoad, TwoInstrumentsAreArchivedByteForByteWithPcTimeAndAUnitsChan
   stream.layout = {0, 0, 30, 0, 0, 0, 0, 0, 0};  // the whole line on channel 3
   s.sim.StartData(stream);
   std::string lines;
-  for (int k = 0; k < 40; ++k) lines += "$CTD," + std::to_string(1000 + k * 7) + ",12.5,34.1\r\n";
+  for (int k = 0; k < 80; ++k) lines += "$CTD," + std::to_string(1000 + k * 7) + ",12.5,34.1\r\n";
   ctd.Send(lines, 400);
   fluorometer.Send(EveryByte(3), 150);
+  // Once a second each row shows what went through it in the last second.
+  h().Run(3000);
+  const auto count = [&](int k, const std::string& head) {
+    const std::string c = f().PCPort[k]->Caption();
+    EXPECT_EQ(c.rfind(head, 0), 0u) << c;
+    return c.rfind(head, 0) == 0 ? std::stoi(c.substr(head.size())) : -1;
+  };
+  EXPECT_NEAR(count(1, "Port 1:  In  "), 400, 10);
+  EXPECT_NEAR(count(2, "Port 2:  In  "), 150, 10);
+  EXPECT_NEAR(count(3, "Port 3:  Out "), 4 * 30, 30);
   ASSERT_TRUE(h().RunUntil([&] { return ctd.Idle() && fluorometer.Idle(); }, 10000));
   h().Run(1000);
   s.sim.StopData();
