@@ -185,8 +185,7 @@ TEST_F(PcLoggerPage, AnInstrumentsBytesBecomeRecordedRecordsOfUnitOne) {
   EXPECT_EQ(f().LBUnit[1]->Caption().rfind("Unit 1: " + std::to_string(records.size()) + " ", 0),
             0u)
       << f().LBUnit[1]->Caption();
-  h.RunUntil([&] { return output.Received().size() >= sent.size(); }, 1000);
-  EXPECT_EQ(output.ReceivedText(), sent);
+  EXPECT_EQ(output.ReceivedText(sent.size()), sent);
   for (int k = 1; k <= 2; ++k) kvlink::CloseCommPort(k);
 }
 

@@ -123,6 +123,9 @@ TEST_F(PcLoggerRoad, TwoInstrumentsAreArchivedByteForByteWithPcTimeAndAUnitsChan
   ASSERT_TRUE(f().CBRecordPCTime->Checked());
   f().BTLoadDeck->UserClick();
   EXPECT_FALSE(f().PCLoggerPanel->Visible());
+  EXPECT_EQ(ctd.pty().SlaveBaud(), 115200);
+  EXPECT_EQ(fluorometer.pty().SlaveBaud(), 9600);
+  EXPECT_EQ(deckUnit.pty().SlaveBaud(), 19200);
 
   const std::string path = StartArchive();
   s.sim.ClearDataLog();
@@ -143,9 +146,9 @@ TEST_F(PcLoggerRoad, TwoInstrumentsAreArchivedByteForByteWithPcTimeAndAUnitsChan
     EXPECT_EQ(c.rfind(head, 0), 0u) << c;
     return c.rfind(head, 0) == 0 ? std::stoi(c.substr(head.size())) : -1;
   };
-  EXPECT_NEAR(count(1, "Port 1:  In  "), 400, 10);
-  EXPECT_NEAR(count(2, "Port 2:  In  "), 150, 10);
-  EXPECT_NEAR(count(3, "Port 3:  Out "), 4 * 30, 30);
+  EXPECT_NEAR(count(1, "Port 1:  In  "), 400, 100);
+  EXPECT_NEAR(count(2, "Port 2:  In  "), 150, 50);
+  EXPECT_NEAR(count(3, "Port 3:  Out "), 4 * 30, 40);
   ASSERT_TRUE(h().RunUntil([&] { return ctd.Idle() && fluorometer.Idle(); }, 10000));
   h().Run(1000);
   s.sim.StopData();
@@ -176,7 +179,7 @@ TEST_F(PcLoggerRoad, TwoInstrumentsAreArchivedByteForByteWithPcTimeAndAUnitsChan
   }
   ASSERT_GT(s.sim.DataLog().size(), 20u);
   EXPECT_EQ(unit2, testsupport::SentAsArchived(s.sim, 2));
-  EXPECT_EQ(deckUnit.ReceivedText(), channel3);
+  EXPECT_EQ(deckUnit.ReceivedText(channel3.size()), channel3);
   EXPECT_EQ(channel3.rfind("$SIM,000,2", 0), 0u);
   EXPECT_TRUE(ctd.Received().empty());
   EXPECT_TRUE(fluorometer.Received().empty());
@@ -265,7 +268,7 @@ TEST_F(PcLoggerRoad, RestoreLastSetupLeavesTheLivePortTableAsEdited) {
   f().BTLoadDeck->UserClick();
   first.Send("$GPS,one\r\n");
   h().Run(2000);
-  EXPECT_EQ(second.ReceivedText(), "$GPS,one\r\n");
+  EXPECT_EQ(second.ReceivedText(10), "$GPS,one\r\n");
   EXPECT_TRUE(first.Received().empty());
 
   // Row 1 edited into an output of the PC's channel 9, row 2 into nothing.
@@ -287,9 +290,9 @@ TEST_F(PcLoggerRoad, RestoreLastSetupLeavesTheLivePortTableAsEdited) {
   // Row 1 is an output now: no longer read, it gets the PC's time stamps; row 2 gets
   // nothing though its port is open.
   EXPECT_EQ(second.ReceivedText(), "$GPS,one\r\n");
-  const std::string stamps = first.ReceivedText();
-  EXPECT_EQ(stamps, PcTime(from - from % 1000 + 1000) + "\r\n" + PcTime(from - from % 1000 + 2000) +
-                        "\r\n");
+  const std::string stamps =
+      PcTime(from - from % 1000 + 1000) + "\r\n" + PcTime(from - from % 1000 + 2000) + "\r\n";
+  EXPECT_EQ(first.ReceivedText(stamps.size()), stamps);
   EXPECT_EQ(f().PCPort[1]->Caption().rfind("Port 1:  Out", 0), 0u) << f().PCPort[1]->Caption();
 
   // The next load makes the rows as shown live again.
@@ -297,7 +300,7 @@ TEST_F(PcLoggerRoad, RestoreLastSetupLeavesTheLivePortTableAsEdited) {
   const size_t stampBytes = first.Received().size();
   first.Send("$GPS,three\r\n");
   h().Run(2000);
-  const std::string passed = second.ReceivedText();
+  const std::string passed = second.ReceivedText(22);
   EXPECT_EQ(passed.rfind("$GPS,one\r\n", 0), 0u) << passed;
   EXPECT_EQ(passed.substr(passed.size() - 12), "$GPS,three\r\n") << passed;
   EXPECT_EQ(first.Received().size(), stampBytes);

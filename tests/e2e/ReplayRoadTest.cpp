@@ -65,8 +65,7 @@ class ReplayRoad : public ::testing::Test {
       if (r.unit == 3) channel2 += std::string(r.record.begin() + 28 + 10, r.record.end() - 4);
     }
     ASSERT_GT(sent.size(), 30u);
-    ASSERT_EQ(output->ReceivedText(), channel2);
-    liveOutput = channel2.size();
+    ASSERT_EQ(output->ReceivedText(channel2.size()), channel2);
 
     // What the replay hands to the receive step, on its way to HandleDataPacket.
     kvlink::SetReplaySource([this](uint8_t* buffer, int room) {
@@ -114,7 +113,6 @@ class ReplayRoad : public ::testing::Test {
   std::string path;
   std::vector<Bytes> sent;  // the data packets as the logger sent them
   std::string channel2;     // unit 3's channel 2, as passed out live
-  size_t liveOutput = 0;
   std::vector<Bytes> given;
 };
 
@@ -136,7 +134,7 @@ TEST_F(ReplayRoad, OnceGivesThePacketsAsSentAtEachSpeedThenStops) {
     EXPECT_GE(took, per * static_cast<int64_t>(sent.size()));
     EXPECT_LE(took, per * static_cast<int64_t>(sent.size() + 1) + PerRecordMs(1));
     for (int u : kUnits) ExpectCounted(u, SentOf(u), 1);
-    EXPECT_EQ(output->ReceivedText().substr(outputBefore), channel2);
+    EXPECT_EQ(output->ReceivedText(outputBefore + channel2.size()).substr(outputBefore), channel2);
     EXPECT_TRUE(f().ReplayArchiveBT->Enabled());
     EXPECT_EQ(f().LBRecordStatus->Caption(), "Recording:  OFF");
     EXPECT_EQ(testsupport::ReadFileBytes(path), testsupport::SentAsArchived(s.sim));
@@ -172,7 +170,9 @@ TEST_F(ReplayRoad, ContinuousGoesRoundUntilStopAtEachSpeed) {
                   static_cast<int>(passes) + (partialOf3 > 0 ? 1 : 0));
     std::string expected;
     for (size_t p = 0; p < passes; ++p) expected += channel2;
-    EXPECT_EQ(output->ReceivedText().substr(outputBefore, expected.size()), expected);
+    EXPECT_EQ(
+        output->ReceivedText(outputBefore + expected.size()).substr(outputBefore, expected.size()),
+        expected);
     // Stopped is stopped: nothing more came while the counters were shown.
     EXPECT_EQ(given.size(), afterStop);
   }

@@ -73,4 +73,12 @@ std::string PtyInstrument::ReceivedText() {
   return std::string(r.begin(), r.end());
 }
 
+std::string PtyInstrument::ReceivedText(size_t count, int timeoutMs) {
+  if (received_.size() < count) {
+    const std::vector<uint8_t> more = pty_.ReadFor(count - received_.size(), timeoutMs);
+    received_.insert(received_.end(), more.begin(), more.end());
+  }
+  return ReceivedText();
+}
+
 }  // namespace testsupport
