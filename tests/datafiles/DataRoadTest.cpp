@@ -4,9 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
@@ -16,28 +13,17 @@
 #include "link/SerialFormats.h"
 #include "sim/SimLogger.h"
 #include "support/AppHarness.h"
+#include "support/ArchiveFile.h"
+#include "support/LoggerSession.h"
 
 namespace {
 
-namespace fs = std::filesystem;
 using Bytes = std::vector<uint8_t>;
 using testsupport::AppHarness;
 
 constexpr int64_t kStartMs = 1175781789000;  // 2007-04-05 14:03:09 UTC
 
-Bytes ReadFile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return Bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-}
-
-// A record as an archive holds it: n, time stamp and counts turned little-endian.
-Bytes AsArchived(Bytes r) {
-  std::swap(r[4], r[5]);
-  std::swap(r[6], r[9]);
-  std::swap(r[7], r[8]);
-  for (size_t c = 0; c < 9; ++c) std::swap(r[10 + 2 * c], r[11 + 2 * c]);
-  return r;
-}
+using testsupport::ReadFileBytes;
 
 class DataRoad : public ::testing::Test {
  protected:
@@ -72,15 +58,7 @@ class DataRoad : public ::testing::Test {
     return s;
   }
   // Every record sent, once, as an archive holds it.
-  Bytes SentArchived() const {
-    Bytes all;
-    for (const sim::SentRecord& r : sim.DataLog()) {
-      if (r.repeat) continue;
-      const Bytes a = AsArchived(r.record);
-      all.insert(all.end(), a.begin(), a.end());
-    }
-    return all;
-  }
+  Bytes SentArchived() const { return testsupport::SentAsArchived(sim); }
   size_t Sent(uint8_t unit) const {
     size_t n = 0;
     for (const sim::SentRecord& r : sim.DataLog()) n += r.unit == unit && !r.repeat;
@@ -146,7 +124,7 @@ TEST_F(DataRoad, AContinuousRecordingHoldsExactlyTheRecordsSent) {
     const size_t sent = Sent(unit);
     const int gaps = c.gaps >= 0 ? c.gaps : static_cast<int>((sent - 1) / 10);
     modErrors += gaps;
-    EXPECT_EQ(ReadFile(path), SentArchived());
+    EXPECT_EQ(ReadFileBytes(path), SentArchived());
     EXPECT_EQ(main().LBUnit[unit]->Caption(), UnitLine(unit, sent, gaps, c.lastGap));
     EXPECT_EQ(stats().SFLB[6]->Caption(), "Mod Errors:  " + std::to_string(modErrors));
   }
@@ -195,8 +173,8 @@ TEST_F(TimedDataRoad, OneHourAndOneDayFilesChangeAfterTheFirstMinuteChangeOfANew
   sim.StopData();
   h.Run(1500);
   main().BTStopRecord->UserClick();
-  const Bytes first = ReadFile(base + "07_095.015");
-  const Bytes second = ReadFile(base + "07_095.016");
+  const Bytes first = ReadFileBytes(base + "07_095.015");
+  const Bytes second = ReadFileBytes(base + "07_095.016");
   EXPECT_FALSE(first.empty());
   EXPECT_FALSE(second.empty());
   Bytes both = first;
@@ -214,8 +192,8 @@ TEST_F(TimedDataRoad, OneHourAndOneDayFilesChangeAfterTheFirstMinuteChangeOfANew
   sim.StopData();
   h.Run(1500);
   main().BTStopRecord->UserClick();
-  Bytes days = ReadFile(base + "07.095");
-  const Bytes next = ReadFile(base + "07.096");
+  Bytes days = ReadFileBytes(base + "07.095");
+  const Bytes next = ReadFileBytes(base + "07.096");
   EXPECT_FALSE(next.empty());
   days.insert(days.end(), next.begin(), next.end());
   EXPECT_EQ(days, SentArchived());

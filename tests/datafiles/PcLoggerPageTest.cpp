@@ -3,19 +3,18 @@
 #include <gtest/gtest.h>
 
 #include <cstdio>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "datafiles/PcLogger.h"
 #include "datafiles/PcPortTable.h"
 #include "forms/Annotation.h"
-#include "link/ByteOrder.h"
 #include "link/PortSlots.h"
 #include "link/SerialFormats.h"
 #include "support/AppHarness.h"
+#include "support/ArchiveFile.h"
 #include "support/Pty.h"
+#include "support/PtyInstrument.h"
 
 namespace {
 
@@ -150,8 +149,7 @@ TEST_F(PcLoggerPage, AFunctionOutsideTheListKeepsTheRowAsItWasAndLoadsAsNeither)
 // An instrument on PC port 1 and an output on PC port 2 that repeats the PC's own
 // channel 1: the records are counted as unit 1, recorded, and carry an annotation.
 TEST_F(PcLoggerPage, AnInstrumentsBytesBecomeRecordedRecordsOfUnitOne) {
-  testsupport::Pty instrument, output;
-  testsupport::ComMapping comIn(7, instrument.SlavePath()), comOut(8, output.SlavePath());
+  testsupport::PtyInstrument instrument(h, 7), output(h, 8);
   Row(1, datafiles::kPortMeterInput, 7, kvlink::kFormat115200);
   Row(2, datafiles::kPortLoggerOutput, 8, kvlink::kFormat115200);
   f().UDDeckType[2]->UserClick(UDButton::Down);  // logger ID 1: the PC itself
@@ -163,7 +161,7 @@ TEST_F(PcLoggerPage, AnInstrumentsBytesBecomeRecordedRecordsOfUnitOne) {
   std::string sent;
   for (int i = 0; i < 5; ++i) {
     const std::string line = "$TEMP," + std::to_string(20 + i) + "\r\n";
-    instrument.Write(line.data(), line.size());
+    instrument.Send(line);
     sent += line;
     h.Run(1000);
   }
@@ -173,25 +171,21 @@ TEST_F(PcLoggerPage, AnInstrumentsBytesBecomeRecordedRecordsOfUnitOne) {
   h.Run(1500);
   f().BTStopRecord->UserClick();
 
-  std::ifstream in(path, std::ios::binary);
-  const Bytes archive((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  Bytes rest;
+  const auto records = testsupport::ReadArchive(testsupport::ReadFileBytes(path), &rest);
+  EXPECT_TRUE(rest.empty());
   std::string channel1, channel9;
-  size_t records = 0;
-  for (size_t at = 0; at + 32 <= archive.size(); ++records) {
-    const uint8_t* r = &archive[at];
-    ASSERT_EQ(r[2], 1) << at;  // unit 1, header little-endian as archived
-    const int n = kvlink::GetI16LE(r + 4);
-    const int c1 = kvlink::GetI16LE(r + 10), c9 = kvlink::GetI16LE(r + 26);
-    channel1.append(reinterpret_cast<const char*>(r + 28), c1);
-    channel9.append(reinterpret_cast<const char*>(r + 28 + n - c9), c9);
-    at += n + 32;
+  for (const testsupport::ArchivedRecordView& r : records) {
+    ASSERT_EQ(r.header.senderUnit, 1);  // unit 1, header little-endian as archived
+    channel1.append(r.channels[0].begin(), r.channels[0].end());
+    channel9.append(r.channels[8].begin(), r.channels[8].end());
   }
   EXPECT_EQ(channel1, sent);
   EXPECT_NE(channel9.find(" bottle 4\r\n"), std::string::npos) << channel9;
-  EXPECT_EQ(f().LBUnit[1]->Caption().rfind("Unit 1: " + std::to_string(records) + " ", 0), 0u)
+  EXPECT_EQ(f().LBUnit[1]->Caption().rfind("Unit 1: " + std::to_string(records.size()) + " ", 0),
+            0u)
       << f().LBUnit[1]->Caption();
-  const Bytes out = output.ReadFor(sent.size(), 1000);
-  EXPECT_EQ(std::string(out.begin(), out.end()), sent);
+  EXPECT_EQ(output.ReceivedText(sent.size()), sent);
   for (int k = 1; k <= 2; ++k) kvlink::CloseCommPort(k);
 }
 

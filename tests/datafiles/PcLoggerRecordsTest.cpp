@@ -15,7 +15,7 @@
 #include "link/SerialFormats.h"
 #include "monitor/RawDisplay.h"
 #include "support/AppHarness.h"
-#include "support/Pty.h"
+#include "support/PtyInstrument.h"
 
 namespace {
 
@@ -110,8 +110,7 @@ TEST_F(PcRecords, AfterSequenceNumber255TheNextRecordCarries0) {
 }
 
 TEST_F(PcRecords, TwoInputsBeyondTheDataAreaLeaveTheRestQueued) {
-  testsupport::Pty low, high;
-  testsupport::ComMapping comLow(5, low.SlavePath()), comHigh(6, high.SlavePath());
+  testsupport::PtyInstrument low(h, 5), high(h, 6);
   auto& f = h.main();
   for (int k : {2, 3}) {
     f.PortTypeCB[k]->UserChoose(datafiles::kPortMeterInput);
@@ -120,8 +119,10 @@ TEST_F(PcRecords, TwoInputsBeyondTheDataAreaLeaveTheRestQueued) {
   }
   f.BTLoadDeck->UserClick();
   const Bytes lowBytes(3000, 'a'), highBytes(3000, 'b');
-  low.Write(lowBytes);
-  high.Write(highBytes);
+  low.Send(lowBytes);
+  high.Send(highBytes);
+  low.Service();
+  high.Service();
   datafiles::AnnotationSlot.AnnotationPending = 1;
   datafiles::AnnotationSlot.PendingAnnotation = "mark";
   ::usleep(50000);  // the pty delivers to the slave side

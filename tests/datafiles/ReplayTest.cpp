@@ -3,18 +3,16 @@
 // damaged file ends the replay without harm.
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "datafiles/Recording.h"
 #include "datafiles/Replay.h"
-#include "monitor/ArchiveRecord.h"
 #include "monitor/DataPackets.h"
 #include "monitor/RawDisplay.h"
 #include "support/AppHarness.h"
+#include "support/ArchiveFile.h"
+#include "support/Packets.h"
 
 namespace {
 
@@ -22,34 +20,15 @@ using testsupport::AppHarness;
 using Bytes = std::vector<uint8_t>;
 using datafiles::Recording;
 
-// One record as the PC's archive holds it: header little-endian, `text` as channel 1.
-Bytes ArchiveRecord(uint8_t unit, uint8_t sequence, const std::string& text) {
-  Bytes r(monitor::kArchiveOverhead + text.size());
-  monitor::ArchiveHeader h;
-  h.senderUnit = unit;
-  h.sequence = sequence;
-  h.n = static_cast<uint16_t>(text.size());
-  h.timeStamp = 1000 + sequence;
-  h.counts[0] = static_cast<int16_t>(text.size());
-  monitor::WriteArchiveHeader(r, h, monitor::ByteOrder::Little);
-  std::copy(text.begin(), text.end(), r.begin() + monitor::kArchiveHeaderLength);
-  std::copy_n("####", 4, r.end() - 4);
-  return r;
-}
-
-Bytes Concat(const std::vector<Bytes>& parts) {
-  Bytes all;
-  for (const Bytes& p : parts) all.insert(all.end(), p.begin(), p.end());
-  return all;
-}
+using testsupport::ArchivedTextRecord;
+using testsupport::Concat;
 
 // Unit 1's records 0..count-1, each a line "line k".
 Bytes Archive(int count) {
-  std::vector<Bytes> records;
+  testsupport::ArchiveFileBuilder file;
   for (int k = 0; k < count; ++k)
-    records.push_back(
-        ArchiveRecord(1, static_cast<uint8_t>(k), "line " + std::to_string(k) + "\r\n"));
-  return Concat(records);
+    file.Text(1, static_cast<uint8_t>(k), "line " + std::to_string(k) + "\r\n");
+  return file.bytes();
 }
 
 class Replay : public ::testing::Test {
@@ -65,9 +44,7 @@ class Replay : public ::testing::Test {
 
   std::string Write(const Bytes& bytes, const std::string& name = "arc.dat") {
     const std::string path = h.folder + "/" + name;
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()),
-               static_cast<std::streamsize>(bytes.size()));
+    testsupport::WriteFileBytes(path, bytes);
     return path;
   }
   void Start(const std::string& path, bool loop) {
@@ -100,7 +77,7 @@ TEST_F(Replay, OnceShowsEveryRecordThenStopsAtTheEnd) {
   Ticks(2);
   // The size label's figure is the read position before the record last read.
   EXPECT_EQ(Recording.RecordedBytes,
-            static_cast<int64_t>(ArchiveRecord(1, 0, "line 0\r\n").size()));
+            static_cast<int64_t>(ArchivedTextRecord(1, 0, "line 0\r\n").size()));
   Ticks(3);
   EXPECT_EQ(Unit1(), 3u);
   EXPECT_EQ(monitor::DataPackets.UnitGaps[1], 0u);
@@ -109,8 +86,7 @@ TEST_F(Replay, OnceShowsEveryRecordThenStopsAtTheEnd) {
   EXPECT_LT(Recording.RecordingFile, 0);
   EXPECT_TRUE(f().ReplayArchiveBT->Enabled());
   // A replay writes nothing, to the replayed file least of all.
-  std::ifstream in(path, std::ios::binary);
-  EXPECT_EQ(Bytes(std::istreambuf_iterator<char>(in), {}), file);
+  EXPECT_EQ(testsupport::ReadFileBytes(path), file);
 }
 
 TEST_F(Replay, ContinuousWrapsUntilStop) {
@@ -159,10 +135,7 @@ TEST(ReplayPacing, FirstRecordOnFirstTickThenOneRecordPerSpeedInterval) {
     AppHarness fresh("UTC");
     fresh.main().ReplaySpeedUD->SetPosition(c.speed);
     const std::string path = fresh.folder + "/long.dat";
-    const Bytes file = Archive(60);
-    std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(file.data()),
-               static_cast<std::streamsize>(file.size()));
+    testsupport::WriteFileBytes(path, Archive(60));
     fresh.dialogs.QueueFile(path);
     fresh.main().ReplayArchiveBT->UserClick();
     for (int k = 0; k < c.ticks; ++k) fresh.main().Timer10msTimer(nullptr);
@@ -187,13 +160,13 @@ TEST_F(Replay, ALaterReplayWaitsForTheCounterLeftOver) {
 }
 
 TEST_F(Replay, DamagedFilesEndTheReplay) {
-  Bytes negative = ArchiveRecord(1, 1, "x");
+  Bytes negative = ArchivedTextRecord(1, 1, "x");
   negative[4] = 0x00;
   negative[5] = 0x80;  // n = -32768
-  Bytes huge = ArchiveRecord(1, 1, "x");
+  Bytes huge = ArchivedTextRecord(1, 1, "x");
   huge[4] = 0x01;
   huge[5] = 0x10;  // n = 4097
-  Bytes cutData = ArchiveRecord(1, 1, "abcdefgh");
+  Bytes cutData = ArchivedTextRecord(1, 1, "abcdefgh");
   cutData.resize(cutData.size() - 6);
   Bytes random(3000);
   for (size_t k = 0; k < random.size(); ++k) random[k] = static_cast<uint8_t>(k * 131 + 7);
@@ -202,7 +175,7 @@ TEST_F(Replay, DamagedFilesEndTheReplay) {
     Bytes file;
     uint32_t records;  // whole records shown before the replay ends
   };
-  const Bytes good = ArchiveRecord(1, 0, "ok\r\n");
+  const Bytes good = ArchivedTextRecord(1, 0, "ok\r\n");
   const std::vector<Case> cases = {
       {"empty", {}, 0},
       {"a header cut short", Bytes(good.begin(), good.begin() + 10), 0},

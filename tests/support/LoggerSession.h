@@ -5,10 +5,12 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "link/PortSlots.h"
 #include "sim/SimLogger.h"
 #include "support/AppHarness.h"
+#include "support/ArchiveFile.h"
 
 namespace testsupport {
 
@@ -33,5 +35,14 @@ struct LoggerSession {
   sim::SimLogger sim;
   ComMapping com1;
 };
+
+// Every data record the simulator sent (a repeat once), as an archive holds it; only
+// `unit`'s when it is given.
+inline Bytes SentAsArchived(const sim::SimLogger& sim, int unit = -1) {
+  ArchiveFileBuilder file;
+  for (const sim::SentRecord& r : sim.DataLog())
+    if (!r.repeat && (unit < 0 || r.unit == unit)) file.Wire(r.record);
+  return file.bytes();
+}
 
 }  // namespace testsupport

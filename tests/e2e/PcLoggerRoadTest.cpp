@@ -1,0 +1,310 @@
+// The PC as logger unit 1, end to end through the windows: instruments on real ptys
+// read by the PC-Logger page into records that a continuous archive holds byte for
+// byte with their PC time stamps, a logger unit's channel passed out to a PC port,
+// annotations from their window, and "Restore Last Setup" against the live table.
+#include <gtest/gtest.h>
+
+#include <ctime>
+#include <string>
+#include <vector>
+
+#include "datafiles/PcLogger.h"
+#include "datafiles/PcPortTable.h"
+#include "forms/Annotation.h"
+#include "link/PortSlots.h"
+#include "link/SerialFormats.h"
+#include "support/ArchiveFile.h"
+#include "support/LoggerSession.h"
+#include "support/PtyInstrument.h"
+
+namespace {
+
+using testsupport::ArchivedRecordView;
+using testsupport::Bytes;
+using testsupport::PtyInstrument;
+using toolkit::UDButton;
+
+// The PC time text of a moment (the harness runs in UTC): MM/DD/YY TAB HH:MM:SS.mmm.
+std::string PcTime(int64_t utcMs) {
+  const time_t s = static_cast<time_t>(utcMs / 1000);
+  struct tm t;
+  gmtime_r(&s, &t);
+  char text[80];
+  std::snprintf(text, sizeof text, "%02d/%02d/%02d\t%02d:%02d:%02d.%03d", t.tm_mon + 1, t.tm_mday,
+                t.tm_year % 100, t.tm_hour, t.tm_min, t.tm_sec,
+                static_cast<int>(utcMs % 1000) / 10 * 10);
+  return text;
+}
+
+std::string Text(const Bytes& b) {
+  return std::string(b.begin(), b.end());
+}
+
+// A binary instrument: every byte value, CR, LF and XON/XOFF among them.
+Bytes EveryByte(int times) {
+  Bytes b;
+  for (int k = 0; k < times; ++k)
+    for (int v = 0; v < 256; ++v) b.push_back(static_cast<uint8_t>(v));
+  return b;
+}
+
+class PcLoggerRoad : public ::testing::Test {
+ protected:
+  forms::TForm1& f() { return s.main(); }
+  testsupport::AppHarness& h() { return s.h; }
+  void Row(int k, int function, int com, int format) {
+    f().PortTypeCB[k]->UserChoose(function);
+    f().DeckPortCB[k]->UserChoose(com);
+    f().DeckSetupCB[k]->UserChoose(format);
+  }
+  // An output row's source logger ID and channel, by the arrows.
+  void Source(int k, int unit, int channel) {
+    while (f().UDDeckType[k]->Position() < unit) f().UDDeckType[k]->UserClick(UDButton::Up);
+    while (f().UDDeckType[k]->Position() > unit) f().UDDeckType[k]->UserClick(UDButton::Down);
+    while (f().UDOutPort[k]->Position() < channel) f().UDOutPort[k]->UserClick(UDButton::Up);
+    while (f().UDOutPort[k]->Position() > channel) f().UDOutPort[k]->UserClick(UDButton::Down);
+  }
+  std::string StartArchive() {
+    const std::string path = h().folder + "/deck.arc";
+    h().dialogs.QueueFile(path);
+    f().BTRecordArchive->UserClick();
+    EXPECT_EQ(h().dialogs.fileRequests.back().title, "Record Continuous Archive");
+    return path;
+  }
+  std::vector<ArchivedRecordView> StopAndRead(const std::string& path, int unit) {
+    f().BTStopRecord->UserClick();
+    Bytes rest;
+    std::vector<ArchivedRecordView> all =
+        testsupport::ReadArchive(testsupport::ReadFileBytes(path), &rest);
+    EXPECT_TRUE(rest.empty()) << rest.size() << " bytes after the last whole record";
+    std::vector<ArchivedRecordView> of;
+    for (ArchivedRecordView& r : all)
+      if (r.header.senderUnit == unit) of.push_back(std::move(r));
+    return of;
+  }
+  // Unit 1's records as the PC builds them: format 1, 10 ms time unit, sequence numbers
+  // and interval starts without a gap, n the sum of the counts.
+  static void ExpectPcBuilt(const std::vector<ArchivedRecordView>& records, int intervalMs) {
+    for (size_t k = 0; k < records.size(); ++k) {
+      SCOPED_TRACE(k);
+      const monitor::ArchiveHeader& r = records[k].header;
+      EXPECT_EQ(r.format, 1);
+      EXPECT_EQ(r.timeUnit, 1);
+      int sum = 0;
+      for (int16_t c : r.counts) sum += c;
+      EXPECT_EQ(r.n, sum);
+      if (k == 0) continue;
+      EXPECT_EQ(r.sequence, static_cast<uint8_t>(records[k - 1].header.sequence + 1));
+      EXPECT_EQ(r.timeStamp - records[k - 1].header.timeStamp, intervalMs / 10);
+    }
+  }
+  // The PC time stamp a record carries: the end of its interval.
+  static std::string StampOf(const ArchivedRecordView& r, int intervalMs) {
+    return PcTime(testsupport::kDefaultStartMs + int64_t{r.header.timeStamp} * 10 + intervalMs);
+  }
+
+  testsupport::LoggerSession s;
+};
+
+// Two instruments at their own speeds and rates, the PC time on channel 9 at 2 Hz, and
+// unit 2's channel 3 passed out to a third port, all while the logger streams.
+TEST_F(PcLoggerRoad, TwoInstrumentsAreArchivedByteForByteWithPcTimeAndAUnitsChannelGoesOut) {
+  ASSERT_TRUE(s.ConnectAdvanced());
+  PtyInstrument ctd(h(), 3), fluorometer(h(), 4), deckUnit(h(), 5);
+  Row(1, datafiles::kPortMeterInput, 3, kvlink::kFormat115200);
+  Row(2, datafiles::kPortMeterInput, 4, kvlink::kFormat9600);
+  Row(3, datafiles::kPortLoggerOutput, 5, kvlink::kFormat19200);
+  Source(3, 2, 3);
+  EXPECT_EQ(f().LBDeckType[3]->Caption(), "Output Logger ID=2");
+  EXPECT_EQ(f().PCOutPort[3]->Caption(), "Port=3");
+  f().UDDeckRate->UserClick(UDButton::Up);
+  ASSERT_EQ(datafiles::PcLogger.PcLoggerInterval, 500);
+  f().CBRecordPCTime->UserClick();
+  ASSERT_TRUE(f().CBRecordPCTime->Checked());
+  f().BTLoadDeck->UserClick();
+  EXPECT_FALSE(f().PCLoggerPanel->Visible());
+  EXPECT_EQ(ctd.pty().SlaveBaud(), 115200);
+  EXPECT_EQ(fluorometer.pty().SlaveBaud(), 9600);
+  EXPECT_EQ(deckUnit.pty().SlaveBaud(), 19200);
+
+  const std::string path = StartArchive();
+  s.sim.ClearDataLog();
+  sim::DataStream stream;
+  stream.units = {2};
+  stream.intervalMs = 250;
+  stream.dataBytes = 30;
+  stream.layout = {0, 0, 30, 0, 0, 0, 0, 0, 0};  // the whole line on channel 3
+  s.sim.StartData(stream);
+  std::string lines;
+  for (int k = 0; k < 80; ++k) lines += "$CTD," + std::to_string(1000 + k * 7) + ",12.5,34.1\r\n";
+  ctd.Send(lines, 400);
+  fluorometer.Send(EveryByte(3), 150);
+  // Once a second each row shows what went through it in the last second.
+  h().Run(3000);
+  const auto count = [&](int k, const std::string& head) {
+    const std::string c = f().PCPort[k]->Caption();
+    EXPECT_EQ(c.rfind(head, 0), 0u) << c;
+    return c.rfind(head, 0) == 0 ? std::stoi(c.substr(head.size())) : -1;
+  };
+  EXPECT_NEAR(count(1, "Port 1:  In  "), 400, 100);
+  EXPECT_NEAR(count(2, "Port 2:  In  "), 150, 50);
+  EXPECT_NEAR(count(3, "Port 3:  Out "), 4 * 30, 40);
+  ASSERT_TRUE(h().RunUntil([&] { return ctd.Idle() && fluorometer.Idle(); }, 10000));
+  h().Run(1000);
+  s.sim.StopData();
+  h().Run(1000);
+  const std::vector<ArchivedRecordView> pc = StopAndRead(path, 1);
+
+  ASSERT_GT(pc.size(), 10u);
+  ExpectPcBuilt(pc, 500);
+  std::string ctdBytes, fluoroBytes;
+  for (const ArchivedRecordView& r : pc) {
+    SCOPED_TRACE(r.header.sequence);
+    ctdBytes += Text(r.channels[0]);
+    fluoroBytes += Text(r.channels[1]);
+    for (int c = 2; c < 8; ++c) EXPECT_TRUE(r.channels[static_cast<size_t>(c)].empty()) << c;
+    EXPECT_EQ(Text(r.channels[8]), StampOf(r, 500) + "\r\n");
+  }
+  EXPECT_EQ(ctdBytes, Text(ctd.Sent()));
+  EXPECT_EQ(fluoroBytes, Text(fluorometer.Sent()));
+  EXPECT_EQ(ctd.Sent().size(), lines.size());
+
+  // The logger's own records are in the same archive as sent, and unit 2's channel 3
+  // reached the output port, nothing else with it.
+  Bytes unit2;
+  std::string channel3;
+  for (const ArchivedRecordView& r : StopAndRead(path, 2)) {
+    unit2.insert(unit2.end(), r.bytes.begin(), r.bytes.end());
+    channel3 += Text(r.channels[2]);
+  }
+  ASSERT_GT(s.sim.DataLog().size(), 20u);
+  EXPECT_EQ(unit2, testsupport::SentAsArchived(s.sim, 2));
+  EXPECT_EQ(deckUnit.ReceivedText(channel3.size()), channel3);
+  EXPECT_EQ(channel3.rfind("$SIM,000,2", 0), 0u);
+  EXPECT_TRUE(ctd.Received().empty());
+  EXPECT_TRUE(fluorometer.Received().empty());
+  for (int k = 1; k <= 3; ++k) kvlink::CloseCommPort(k);
+}
+
+// Marks from the Annotation window take the place of the PC time in the next record
+// that the PC builds, and so reach the archive; two within one interval keep the later.
+TEST_F(PcLoggerRoad, AnnotationsFromTheirWindowReachTheArchiveInTheNextRecordsChannelNine) {
+  f().MenuAdvanced->UserClick();
+  ASSERT_TRUE(f().MenuAnnotateFile->Visible());
+  PtyInstrument ctd(h(), 6);
+  Row(1, datafiles::kPortMeterInput, 6, kvlink::kFormat38400);
+  f().CBRecordPCTime->UserClick();
+  f().BTLoadDeck->UserClick();
+  const std::string path = StartArchive();
+  ctd.Send(std::string(3000, 'c'), 300);
+
+  f().MenuAnnotateFile->UserClick();
+  auto& a = *forms::AnnotationForm;
+  ASSERT_TRUE(a.Visible());
+  struct Mark {
+    int64_t atMs;  // after the start
+    std::function<void()> act;
+    std::string text;  // "" for one that is lost
+  };
+  const std::vector<Mark> marks = {
+      {2300, [&] { a.BTStart->UserClick(); }, "Start Sample 1"},
+      {4710,
+       [&] {
+         a.EDITAnnotation->UserType("CTD at 200 m");
+         a.BTSend->UserClick();
+       },
+       "CTD at 200 m"},
+      // Start and End within one interval: the start is lost, with a warning.
+      {6120, [&] { a.BTStart->UserClick(); }, ""},
+      {6480, [&] { a.BTEnd->UserClick(); }, "End Sample 2"},
+  };
+  std::vector<std::string> queued;  // as stamped
+  for (const Mark& m : marks) {
+    h().Run(testsupport::kDefaultStartMs + m.atMs - h().clock.UtcMilliseconds());
+    const std::string stamp = PcTime(h().clock.UtcMilliseconds());
+    m.act();
+    if (!m.text.empty()) queued.push_back(stamp + " " + m.text);
+  }
+  h().Run(2500);
+  const std::vector<ArchivedRecordView> pc = StopAndRead(path, 1);
+
+  ASSERT_EQ(h().dialogs.CountCaption("Error - Unable to insert this record into the Archive File"),
+            1);
+  EXPECT_EQ(h().dialogs.boxes.back().text,
+            PcTime(testsupport::kDefaultStartMs + 6120) + " Start Sample 2");
+  ExpectPcBuilt(pc, 1000);
+  // Each mark in the first record built after it, the PC time in every other one.
+  size_t next = 0;
+  for (const ArchivedRecordView& r : pc) {
+    const int64_t builtAt = testsupport::kDefaultStartMs + int64_t{r.header.timeStamp} * 10 + 1000;
+    const Mark* due = nullptr;
+    for (const Mark& m : marks)
+      if (!m.text.empty() && builtAt - 1000 < testsupport::kDefaultStartMs + m.atMs &&
+          testsupport::kDefaultStartMs + m.atMs <= builtAt)
+        due = &m;
+    const std::string line = Text(r.channels[8]);
+    if (due) {
+      ASSERT_LT(next, queued.size());
+      EXPECT_EQ(line, queued[next++] + "\r\n");
+    } else {
+      EXPECT_EQ(line, StampOf(r, 1000) + "\r\n");
+    }
+    EXPECT_FALSE(r.channels[0].empty()) << "the instrument's bytes share the record";
+  }
+  EXPECT_EQ(next, queued.size());
+  kvlink::CloseCommPort(1);
+}
+
+// Restore brings back the rows as last loaded, but the live table keeps the rows as
+// they were edited: the ports stay open as loaded and act by the edited functions
+// until the next load.
+TEST_F(PcLoggerRoad, RestoreLastSetupLeavesTheLivePortTableAsEdited) {
+  f().MenuAdvanced->UserClick();
+  PtyInstrument first(h(), 7), second(h(), 8);
+  Row(1, datafiles::kPortMeterInput, 7, kvlink::kFormat57600);
+  Row(2, datafiles::kPortLoggerOutput, 8, kvlink::kFormat57600);
+  Source(2, 1, 1);  // repeats what row 1 reads
+  f().CBRecordPCTime->UserClick();
+  f().BTLoadDeck->UserClick();
+  first.Send("$GPS,one\r\n");
+  h().Run(2000);
+  EXPECT_EQ(second.ReceivedText(10), "$GPS,one\r\n");
+  EXPECT_TRUE(first.Received().empty());
+
+  // Row 1 edited into an output of the PC's channel 9, row 2 into nothing.
+  f().PortTypeCB[1]->UserChoose(datafiles::kPortLoggerOutput);
+  Source(1, 1, 9);
+  f().PortTypeCB[2]->UserChoose(datafiles::kPortInactive);
+  f().BTRestoreDeck->UserClick();
+  EXPECT_TRUE(f().PCLoggerPanel->Visible());
+  EXPECT_EQ(f().PortTypeCB[1]->ItemIndex(), datafiles::kPortMeterInput);
+  EXPECT_EQ(f().DeckPortCB[1]->ItemIndex(), 7);
+  EXPECT_EQ(f().PortTypeCB[2]->ItemIndex(), datafiles::kPortLoggerOutput);
+  EXPECT_EQ(f().DeckPortCB[2]->ItemIndex(), 8);
+  EXPECT_EQ(f().UDDeckType[2]->Position(), 1);
+  for (int k : {1, 2}) EXPECT_TRUE(kvlink::IsPortOpen(k)) << k;
+
+  first.Send("$GPS,two\r\n");
+  const int64_t from = h().clock.UtcMilliseconds();
+  h().Run(2000);
+  // Row 1 is an output now: no longer read, it gets the PC's time stamps; row 2 gets
+  // nothing though its port is open.
+  EXPECT_EQ(second.ReceivedText(), "$GPS,one\r\n");
+  const std::string stamps =
+      PcTime(from - from % 1000 + 1000) + "\r\n" + PcTime(from - from % 1000 + 2000) + "\r\n";
+  EXPECT_EQ(first.ReceivedText(stamps.size()), stamps);
+  EXPECT_EQ(f().PCPort[1]->Caption().rfind("Port 1:  Out", 0), 0u) << f().PCPort[1]->Caption();
+
+  // The next load makes the rows as shown live again.
+  f().BTLoadDeck->UserClick();
+  const size_t stampBytes = first.Received().size();
+  first.Send("$GPS,three\r\n");
+  h().Run(2000);
+  const std::string passed = second.ReceivedText(22);
+  EXPECT_EQ(passed.rfind("$GPS,one\r\n", 0), 0u) << passed;
+  EXPECT_EQ(passed.substr(passed.size() - 12), "$GPS,three\r\n") << passed;
+  EXPECT_EQ(first.Received().size(), stampBytes);
+  for (int k = 1; k <= 2; ++k) kvlink::CloseCommPort(k);
+}
+
+}  // namespace
