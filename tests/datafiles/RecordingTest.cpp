@@ -16,6 +16,7 @@
 
 #include "app/Application.h"
 #include "datafiles/Recording.h"
+#include "datafiles/Replay.h"
 #include "link/HostClock.h"
 #include "monitor/DataPackets.h"
 #include "sim/SimData.h"
@@ -135,13 +136,15 @@ TEST_F(RecordingTest, TheStatusTextOfEveryType) {
       {datafiles::kRecordingContinuous, "Recording:  Archive File"},
       {datafiles::kRecordingOneHour, "Recording:  1 Hour Archive"},
       {datafiles::kRecordingOneDay, "Recording:  24 Hour Archive"},
-      {datafiles::kRecordingReplay, "Replay Archive:  0.000 secs"},
-      {datafiles::kRecordingReplayLoop, "Continuous Archive Replay:  0.000 secs"},
+      {datafiles::kRecordingReplay, "Replay Archive:  2.500 secs"},
+      {datafiles::kRecordingReplayLoop, "Continuous Archive Replay:  2.500 secs"},
   };
   EXPECT_EQ(main().TSRecord->Caption(), "Recording: OFF") << "the design caption until a second";
   h.Run(1000);
   EXPECT_EQ(main().TSRecord->Caption(), "Recording:  OFF");
   // The status step alone: a replay type without its file would end at the next tick.
+  // A replay's figure is how long it has run.
+  datafiles::Replay.ReplayStartMs = h.clock.UtcMilliseconds() - 2500;
   for (const Case& c : cases) {
     Recording.CurrentRecordingType = c.type;
     main().ShowRecordingStatus();
