@@ -1,11 +1,11 @@
 // Replay at speed 10 under the real event loop: the program as main.cpp runs it
 // replays an archive file of SECONDS x 200 records (units 1..4 in turn, each unit's
-// sequence unbroken, 60 to 400 data bytes, headers little-endian as the PC archives
+// sequence unbroken, 40 to 400 data bytes, headers little-endian as the PC archives
 // them), written first with the archive record codec into a scratch folder. The speed
 // is stepped up to 10 with the arrow, then "Replay Archive" pressed. It prints the
 // records each tick delivered (to HandleDataPacket, counted per unit), from the
 // replay's first tick to the tick that found the end of the file, the 5 ms timer
-// event's handler times during the replay and, for comparison, during three idle
+// event's handler times during the replay and, for comparison, during ten idle
 // seconds of the same program before it.
 //   QT_QPA_PLATFORM=offscreen bench_replay SECONDS
 #include <stdlib.h>
@@ -31,7 +31,7 @@
 namespace {
 
 constexpr int kTicksPerSecond = 200;
-constexpr int kIdleMs = 3000;
+constexpr int kIdleMs = 10000;
 
 // Unit u's record number i of the file: two or three channels of instrument lines.
 std::vector<uint8_t> Record(uint8_t unit, uint8_t sequence, int i) {
