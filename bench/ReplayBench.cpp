@@ -114,7 +114,7 @@ int main(int argc, char** argv) {
     uint32_t before = 0;
     bool replaying = false;
     bench::TimerTicks idleTicks(main->Timer10ms);
-    bench::TimerTicks replayTicksTimes(main->Timer10ms, [&] {
+    bench::TimerTicks replayTicks(main->Timer10ms, [&] {
       if (!replaying) return;
       const uint32_t now = RecordsTaken();
       ++deliveredBy[std::min<uint32_t>(now - before, 2)];
@@ -129,18 +129,20 @@ int main(int argc, char** argv) {
     QTimer::singleShot(kIdleMs, [&] {
       idleTicks.Stop();
       toolkit::Dispatch([main] {
-        while (main->ReplaySpeedUD->Position() < 10)
+        for (int i = 0; i < 10 && main->ReplaySpeedUD->Position() < 10; ++i)
           main->ReplaySpeedUD->UserClick(toolkit::UDButton::Up);
         main->ReplayArchiveBT->UserClick();
       });
-      if (recording.CurrentRecordingType != datafiles::kRecordingReplay) {
-        std::fputs("bench_replay: the replay did not start\n", stderr);
+      if (recording.CurrentRecordingType != datafiles::kRecordingReplay ||
+          main->ReplaySpeedUD->Position() != 10) {
+        std::fputs("bench_replay: the replay did not start at speed 10\n", stderr);
+        rc = 1;
         QCoreApplication::exit(1);
         return;
       }
       before = RecordsTaken();
       replaying = true;
-      replayTicksTimes.Start();
+      replayTicks.Start();
       report.Start();
     });
     QApplication::exec();
@@ -151,7 +153,7 @@ int main(int argc, char** argv) {
              " ticks_with_0=" + std::to_string(deliveredBy[0]) +
              " ticks_with_1=" + std::to_string(deliveredBy[1]) +
              " ticks_with_more=" + std::to_string(deliveredBy[2]) + " " +
-             replayTicksTimes.Fields("replay_") + " " + idleTicks.Fields("idle_") +
+             replayTicks.Fields("replay_") + " " + idleTicks.Fields("idle_") +
              " boxes=" + std::to_string(program.dialogs.boxes);
   }
   report.Print(result);

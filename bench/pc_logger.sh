@@ -99,6 +99,12 @@ print(f"  records={records} bad_records={bad} full_records={full} "
       f"median_interval_ms={median} trailing_bytes={len(data) - pos}")
 sys.exit(0 if lost == 0 and bad == 0 and pos == len(data) else 1)
 PY
+  # Kept, but late: the input came faster than the records carry it off.
+  local backlog
+  backlog=$(grep -o 'backlog_bytes_at_end=[0-9]*' "$dir/host.out" | cut -d= -f2)
+  if ((backlog > 4096)); then
+    echo "  the records fell behind the input: $backlog bytes waited when the measured time ended"
+  fi
   grep -q ' overrun_bytes=0 ' "$dir/host.out" || failed=1
   grep -q ' unit1_gaps=0 ' "$dir/host.out" || failed=1
 }
