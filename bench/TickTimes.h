@@ -34,8 +34,8 @@ class TickTimes {
     state.counters["max_us"] = maxNs_ / 1000.0;
   }
 
- private:
-  static constexpr int kPerDoubling = 16;
+  uint64_t Count() const { return total_; }
+  double MaxNs() const { return maxNs_; }
 
   // The upper edge of the bucket that holds the q-th tick, at most the slowest tick.
   double Quantile(double q) const {
@@ -48,6 +48,9 @@ class TickTimes {
     }
     return maxNs_;
   }
+
+ private:
+  static constexpr int kPerDoubling = 16;
 
   std::array<uint64_t, 40 * kPerDoubling> counts_{};  // up to 2^40 ns
   uint64_t total_ = 0;

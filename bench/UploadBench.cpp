@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <string>
 
+#include "Unattended.h"
 #include "app/Application.h"
 #include "datafiles/RunDirectory.h"
 #include "datafiles/Upload.h"
@@ -23,27 +24,6 @@
 #include "toolkit/Toolkit.h"
 
 namespace {
-
-// Nobody is there: the save dialog picks the folder, every box is answered with its
-// first button and counted.
-class Unattended : public toolkit::Dialogs {
- public:
-  explicit Unattended(std::string folder) : folder_(std::move(folder)) {}
-  toolkit::Answer MessageBox(const std::string& text, const std::string& caption, toolkit::Buttons,
-                             toolkit::Icon) override {
-    std::fprintf(stderr, "box: %s: %s\n", caption.c_str(), text.c_str());
-    ++boxes;
-    return toolkit::Answer::OK;
-  }
-  void Beep(toolkit::BeepKind) override {}
-  std::optional<std::string> ChooseFile(const toolkit::FileDialogRequest&) override {
-    return folder_ + "/run.xxx";
-  }
-  int boxes = 0;
-
- private:
-  std::string folder_;
-};
 
 // The host-port format code of a baud rate the line knows.
 int FormatCode(int baud) {
@@ -79,7 +59,7 @@ int main(int argc, char** argv) {
   int result = 1;
   {
     qtview::Session session;
-    Unattended dialogs(folder.path().toStdString());
+    bench::Unattended dialogs(folder.path().toStdString() + "/run.xxx");
     app::StartApplication();
     toolkit::SetDialogs(&dialogs);
     forms::TForm1* main = forms::Form1;

@@ -18,31 +18,23 @@ if [[ ! -f $build/build.ninja ]]; then
 fi
 cmake --build "$build" -j3 --target kvlogger-sim bench_data_road >/dev/null
 
-work=$(mktemp -d /tmp/kvhost-road-XXXXXX)
-sim_pid=
-cleanup() {
-  [[ -n $sim_pid ]] && kill "$sim_pid" 2>/dev/null || true
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-export QT_QPA_PLATFORM=offscreen
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-cd "$work"
+# shellcheck source=scratch.sh
+source "$root/bench/scratch.sh"
+scratch_folder road
 
 # The stream starts 3 s after the simulator, once the program records.
 "$build/kvlogger-sim" --link "$work/link" --baud 115200 --status-interval-ms 0 \
   --units 1,2,3,4 --data-interval-ms 35 --data-bytes 100 --data-delay-ms 3000 \
   --data-seconds "$seconds" --first-unit 5 >"$work/sim.log" 2>&1 &
 sim_pid=$!
+pids=("$sim_pid")
 for _ in $(seq 50); do [[ -L $work/link ]] && break; sleep 0.1; done
 
 KVHOST_COM1=$work/link "$build/bench_data_road" $((seconds + 3)) "$work/archive.arc" \
   >"$work/host.log" 2>"$work/host.err" || { cat "$work/host.err" >&2; exit 2; }
 kill -TERM "$sim_pid"
 wait "$sim_pid" || true
-sim_pid=
+pids=()
 cat "$work/host.log"
 tail -n 1 "$work/sim.log"
 

@@ -34,20 +34,10 @@ if grep -q '^KVHOST_SANITIZE:BOOL=ON' "$build/CMakeCache.txt"; then
 fi
 cmake --build "$build" -j4 --target kvhost kvlogger-sim bench_idle_host bench_bare_qt_timer >/dev/null
 
-work=$(mktemp -d /tmp/kvhost-idle-XXXXXX)
-pids=()  # the processes started and not yet waited for
-cleanup() {
-  for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-  wait 2>/dev/null || true
-  rm -rf "$work"
-}
-trap cleanup EXIT
-
 # The programs run in a folder of their own, on the offscreen platform.
-export QT_QPA_PLATFORM=offscreen
-export XDG_RUNTIME_DIR=$work/runtime
-mkdir -m 700 "$XDG_RUNTIME_DIR"
-cd "$work"
+# shellcheck source=scratch.sh
+source "$root/bench/scratch.sh"
+scratch_folder idle
 
 # start_sim LINK LOG OPTION...: a simulated logger on a pty linked at LINK; its pid in $sim_pid.
 start_sim() {
