@@ -8,25 +8,12 @@
 #include <fstream>
 #include <string>
 
+#include "FuzzDialogs.h"
 #include "app/Application.h"
 #include "forms/Forms.h"
 #include "link/PortSlots.h"
-#include "toolkit/Dialogs.h"
 
 namespace {
-
-// Every box answers OK; no file dialog is used.
-class QuietDialogs : public toolkit::Dialogs {
- public:
-  toolkit::Answer MessageBox(const std::string&, const std::string&, toolkit::Buttons,
-                             toolkit::Icon) override {
-    return toolkit::Answer::OK;
-  }
-  void Beep(toolkit::BeepKind) override {}
-  std::optional<std::string> ChooseFile(const toolkit::FileDialogRequest&) override {
-    return std::nullopt;
-  }
-};
 
 std::string Started() {
   static const std::string path = [] {
@@ -36,7 +23,7 @@ std::string Started() {
     // A file may name any COM port: none of them is a real device here.
     for (int n = 1; n <= kvlink::kMaxComNumber; ++n)
       setenv(("KVHOST_COM" + std::to_string(n)).c_str(), (folder / "no-device").c_str(), 1);
-    toolkit::SetDialogs(new QuietDialogs);
+    toolkit::SetDialogs(new fuzzing::SilentDialogs);
     app::StartApplication();
     return (folder / "setup.kvh").string();
   }();

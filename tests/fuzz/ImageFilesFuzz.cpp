@@ -12,29 +12,17 @@
 #include <string>
 #include <vector>
 
+#include "FuzzDialogs.h"
 #include "app/Application.h"
 #include "config/FactorySettings.h"
 #include "forms/Forms.h"
 #include "link/ReceiveStep.h"
-#include "toolkit/Dialogs.h"
 
 namespace {
 
-// Chooses the one file every time; every box answers OK.
-class OneFile : public toolkit::Dialogs {
- public:
-  std::string path;
-  toolkit::Answer MessageBox(const std::string&, const std::string&, toolkit::Buttons,
-                             toolkit::Icon) override {
-    return toolkit::Answer::OK;
-  }
-  void Beep(toolkit::BeepKind) override {}
-  std::optional<std::string> ChooseFile(const toolkit::FileDialogRequest&) override { return path; }
-};
-
-OneFile& Started() {
-  static OneFile* dialogs = [] {
-    auto* d = new OneFile;
+fuzzing::SilentDialogs& Started() {
+  static fuzzing::SilentDialogs* dialogs = [] {
+    auto* d = new fuzzing::SilentDialogs;
     const auto folder = std::filesystem::temp_directory_path() /
                         ("kvhost-image-fuzz-" + std::to_string(::getpid()));
     std::filesystem::create_directories(folder);
@@ -55,7 +43,7 @@ std::vector<uint8_t> Copy(const Buffer& b) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  OneFile& dialogs = Started();
+  fuzzing::SilentDialogs& dialogs = Started();
   forms::TForm1& f = *forms::Form1;
   const bool hardware = data[0] & 1;
   std::ofstream(dialogs.path, std::ios::binary | std::ios::trunc)
