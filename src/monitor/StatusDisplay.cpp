@@ -8,6 +8,7 @@
 #include "link/HostClock.h"
 #include "link/PortSlots.h"
 #include "link/ReceiveStep.h"
+#include "monitor/ClockCheck.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
 
@@ -111,40 +112,12 @@ std::string KiloText(int64_t bytes) {
   return platform::Format("%ld K", static_cast<long>(bytes / 1024));
 }
 
-}  // namespace
-
-void TForm1::ShowLoggerStatus() {
-  // The store is always one whole record.
-  const monitor::StatusRecord s = monitor::DecodeStatusRecord(kvlink::Receive.LoggerStatus).value();
-
-  LoggerStatusGB->SetColor(toolkit::Color::clBtnFace);
-  LoggerStatusGB->SetHeight(280);
-  LBDandT->SetVisible(true);
-  kvlink::HostClock.LoggerClockFreshness = 2;
-
-  ApplyStatusPortLayout(s.MeterType, s.SerialPortMask, s.AnalogMask, s.PumpMask, s.PowerBits);
-
-  const int16_t loggerId = s.LoggerId;
+// The logger's identity: its ID in the logger ID dialog, its firmware, its meter's texts.
+void ShowLoggerIdentity(TForm1& f, const monitor::StatusRecord& s) {
   if (MuxIDForm) {
-    MuxIDForm->LBCurrentMuxID->SetCaption(platform::Format("Current Logger ID:  %3d", loggerId));
-    if (loggerId < 1 || loggerId > 254) MuxIDForm->Show();
+    MuxIDForm->LBCurrentMuxID->SetCaption(platform::Format("Current Logger ID:  %3d", s.LoggerId));
+    if (s.LoggerId < 1 || s.LoggerId > 254) MuxIDForm->Show();
   }
-
-  ShowRunStopSwitch(s.RunStopSwitchState);
-
-  const int16_t run = s.RunNumber;
-  LBRunNumber->SetCaption(run < 0 ? std::string("Run Number:")
-                                  : platform::Format("Run Number:  %03d", run));
-
-  int64_t runSize = 0;  // ten 32-bit sizes can overflow 32 bits
-  for (int k = 1; k <= 10; ++k) runSize += s.FileSizes[k];
-  LBRunSize->SetCaption(
-      platform::Format("Run File Size:  %ld K", static_cast<long>(runSize / 1024)));
-
-  LBPower->SetCaption(PowerText(s.PowerBits));
-
-  monitor::StatusDisplay.LoggerMeterType = s.MeterType;
-  monitor::StatusDisplay.CurrentLoggerState = s.LoggerState;
 
   const uint32_t firmware = s.FirmwareVersionWord;
   const unsigned major = firmware >> 28, minor = (firmware >> 20) & 0xFF;
@@ -158,68 +131,94 @@ void TForm1::ShowLoggerStatus() {
   }
 
   if (const MeterTexts* m = MeterTextsFor(monitor::StatusDisplay.LoggerMeterType)) {
-    BTClearMemory->SetCaption(m->clearMemory);
-    BTGetDirectory->SetCaption(m->getDirectory);
+    f.BTClearMemory->SetCaption(m->clearMemory);
+    f.BTGetDirectory->SetCaption(m->getDirectory);
     monitor::StatusDisplay.LoggerShortName = m->shortName;
   }
+}
 
-  // The logger keeps the PC's local wall-clock time: read it back as UTC with the
-  // offset that the last host clock update left.
-  const int64_t loggerLocal = s.LoggerClock;
-  const int64_t tLog = loggerLocal - kvlink::HostClock.HostUtcOffset;
+void ShowRunTexts(TForm1& f, const monitor::StatusRecord& s) {
+  f.LBRunNumber->SetCaption(s.RunNumber < 0 ? std::string("Run Number:")
+                                            : platform::Format("Run Number:  %03d", s.RunNumber));
+  int64_t runSize = 0;  // ten 32-bit sizes can overflow 32 bits
+  for (int k = 1; k <= 10; ++k) runSize += s.FileSizes[k];
+  f.LBRunSize->SetCaption(
+      platform::Format("Run File Size:  %ld K", static_cast<long>(runSize / 1024)));
+  f.LBPower->SetCaption(PowerText(s.PowerBits));
+}
 
-  UpdateHostClock();
-
-  const int64_t hostUtc = kvlink::HostClock.HostUtcSeconds;
-  const bool drifted = hostUtc - 5 > tLog || hostUtc + 5 < tLog;
-  if (MenuUpdateTimeNow->Checked() || (MenuAutoTimeUpdate->Checked() && drifted)) {
-    MenuUpdateTimeNow->SetChecked(false);
-    // The PC's local wall-clock seconds, as refreshed above; the wire takes 32 bits.
-    kvlink::SendCommandWithArgs(
-        kvlink::kLoggerSlot, kvlink::CmdSetClock, 0,
-        static_cast<int32_t>(static_cast<uint32_t>(kvlink::HostClock.HostLocalSeconds)));
-  }
-
-  LBDandT->SetColor(toolkit::Color::clBtnFace);
+// The logger's clock in the status group and the sleep dialog, and its drift.
+void ShowLoggerClock(TForm1& f, const monitor::ClockCheck& clock) {
+  f.LBDandT->SetColor(toolkit::Color::clBtnFace);
   std::tm shown{};
-  if (platform::LocalTime(tLog, &shown)) {
+  if (platform::LocalTime(clock.LoggerUtcSeconds, &shown)) {
     char text[64], time[16], date[16];
     std::strftime(text, sizeof text, "%m/%d/%y   %H:%M:%S", &shown);
     std::strftime(time, sizeof time, "%H:%M:%S", &shown);
     std::strftime(date, sizeof date, "%m/%d/%y", &shown);
-    LBDandT->SetCaption(text);
+    f.LBDandT->SetCaption(text);
     if (SleepForm) {
       SleepForm->SleepTime->SetCaption(time);
       SleepForm->SleepDate->SetCaption(date);
     }
   } else {
     // A clock the C library cannot break down.
-    LBDandT->SetCaption("?\?/?\?/??   ?\?:?\?:??");
+    f.LBDandT->SetCaption("?\?/?\?/??   ?\?:?\?:??");
   }
 
-  const int64_t d = std::llabs(hostUtc - tLog);
-  if (d < 5) {
-    LBDrift->SetVisible(false);
-  } else {
-    LBDrift->SetVisible(true);
-    LBDrift->SetCaption(platform::Format(
-        tLog > hostUtc ? "Drift:  %02ld:%02ld:%02ld Fast " : "Drift:  %02ld:%02ld:%02ld Slow ",
-        static_cast<long>(d / 3600), static_cast<long>((d % 3600) / 60),
-        static_cast<long>(d % 60)));
+  f.LBDrift->SetVisible(clock.ShowDrift);
+  if (clock.ShowDrift) f.LBDrift->SetCaption(monitor::DriftText(clock));
+}
+
+void ShowStateVoltsAndMemory(TForm1& f, const monitor::StatusRecord& s) {
+  f.LBOperation->SetColor(toolkit::Color::clBtnFace);
+  f.LBOperation->SetCaption(monitor::LoggerStateText(monitor::StatusDisplay.CurrentLoggerState));
+  f.LBTimeLeft->SetCaption(TimeLeftText(s.TimeLeft));
+  f.LBCurrentV->SetCaption(Volts(s.VoltageNow));
+  f.LBStartV->SetCaption(Volts(s.VoltageRunStart));
+  f.LBEndV->SetCaption(Volts(s.VoltageRunEnd));
+  f.LBFreeDisk->SetCaption(KiloText(s.FreeMemory));
+  f.LBTotalDisk->SetCaption(KiloText(s.TotalMemory));
+}
+
+}  // namespace
+
+void TForm1::ShowLoggerStatus() {
+  // The store is always one whole record.
+  const monitor::StatusRecord s = monitor::DecodeStatusRecord(kvlink::Receive.LoggerStatus).value();
+
+  LoggerStatusGB->SetColor(toolkit::Color::clBtnFace);
+  LoggerStatusGB->SetHeight(280);
+  LBDandT->SetVisible(true);
+  kvlink::HostClock.LoggerClockFreshness = 2;
+
+  ApplyStatusPortLayout(s.MeterType, s.SerialPortMask, s.AnalogMask, s.PumpMask, s.PowerBits);
+  ShowRunStopSwitch(s.RunStopSwitchState);
+  monitor::StatusDisplay.LoggerMeterType = s.MeterType;
+  monitor::StatusDisplay.CurrentLoggerState = s.LoggerState;
+  ShowLoggerIdentity(*this, s);
+  ShowRunTexts(*this, s);
+
+  // The logger's clock is read back with the offset that the last host clock update
+  // left, and compared with the host clock after this tick's update.
+  monitor::ClockCheckInput in;
+  in.LoggerLocalSeconds = s.LoggerClock;
+  in.HostUtcOffset = kvlink::HostClock.HostUtcOffset;
+  UpdateHostClock();
+  in.HostUtcSeconds = kvlink::HostClock.HostUtcSeconds;
+  in.UpdateNowAsked = MenuUpdateTimeNow->Checked();
+  in.AutoUpdateOn = MenuAutoTimeUpdate->Checked();
+  const monitor::ClockCheck clock = monitor::CheckLoggerClock(in);
+  if (clock.SetLoggerClock) {
+    MenuUpdateTimeNow->SetChecked(false);
+    // The PC's local wall-clock seconds, as refreshed above; the wire takes 32 bits.
+    kvlink::SendCommandWithArgs(
+        kvlink::kLoggerSlot, kvlink::CmdSetClock, 0,
+        static_cast<int32_t>(static_cast<uint32_t>(kvlink::HostClock.HostLocalSeconds)));
   }
+  ShowLoggerClock(*this, clock);
 
-  LBOperation->SetColor(toolkit::Color::clBtnFace);
-  LBOperation->SetCaption(monitor::LoggerStateText(monitor::StatusDisplay.CurrentLoggerState));
-
-  LBTimeLeft->SetCaption(TimeLeftText(s.TimeLeft));
-
-  LBCurrentV->SetCaption(Volts(s.VoltageNow));
-  LBStartV->SetCaption(Volts(s.VoltageRunStart));
-  LBEndV->SetCaption(Volts(s.VoltageRunEnd));
-
-  LBFreeDisk->SetCaption(KiloText(s.FreeMemory));
-  LBTotalDisk->SetCaption(KiloText(s.TotalMemory));
-
+  ShowStateVoltsAndMemory(*this, s);
   ShowAnalogValues(s.AnalogInputs, s.FileSizes[9]);
   ShowPortRates(s.PortRate, s.FileSizes);
 
