@@ -50,7 +50,7 @@ void TForm1::FormCreate(Control*) {
 
   // The settings of the last confirmed exit; without them, no display mode.
   if (ApplyHostSetupFile(kLastHostSetupFile) == 0) {
-    monitor::DisplayModes.RequestedDisplayMode = -1;
+    monitor::DisplayModes.RequestedDisplayMode = monitor::kNoDisplayMode;
     SetupDisplayMode(nullptr);
   }
 

@@ -170,7 +170,10 @@ void TForm1::ApplyHostSetupRecord(int record, int count, const config::HostSetup
       SetSetupCurrent(0);
       return;
     case 2:
-      monitor::DisplayModes.RequestedDisplayMode = v[0] >= 1 && v[0] <= 8 ? v[0] : -1;
+      monitor::DisplayModes.RequestedDisplayMode =
+          v[0] >= monitor::kAnalogOutputMode && v[0] <= monitor::kPcLoggerMode
+              ? v[0]
+              : int16_t{monitor::kNoDisplayMode};
       SetupDisplayMode(nullptr);
       kvlink::ResetLoggerReceiveBuffer();
       kvlink::OpenPortWithSetup(0, LoggerPortCB->ItemIndex(), LoggerSetupCB->ItemIndex());
@@ -186,8 +189,8 @@ void TForm1::ApplyHostSetupRecord(int record, int count, const config::HostSetup
       MenuAutoTimeUpdate->SetChecked(v[4] != 0);
       MenuUpdateTimeNow->SetVisible(v[5] != 0);
       MenuChangeLoggerID->SetVisible(v[7] != 0);
-      SetPolledMode(monitor::DisplayModes.CurrentDisplayMode == 2 ||
-                            monitor::DisplayModes.CurrentDisplayMode == 5
+      SetPolledMode(monitor::DisplayModes.CurrentDisplayMode == monitor::kMooredLoggingMode ||
+                            monitor::DisplayModes.CurrentDisplayMode == monitor::kAdvancedUserMode
                         ? 1
                         : 0);
       return;

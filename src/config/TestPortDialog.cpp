@@ -15,8 +15,6 @@ namespace forms {
 namespace {
 
 constexpr int kRawLoggerData = 1;  // RawSourceCB's item
-constexpr int16_t kMooredLogging = 2;
-constexpr int16_t kProfileLogging = 3;
 
 // Rebuilt whole at each Start Test; nothing else writes it.
 std::array<uint8_t, config::testport::kLength> TestPortPacket{};
@@ -60,7 +58,8 @@ void TTestPortForm::BTStopTestClick(Control* sender) {
 // The test goes on in the logger; only the page the logging modes hide is hidden again.
 void TTestPortForm::FormClose(Control*, bool&) {
   const int16_t mode = monitor::DisplayModes.CurrentDisplayMode;
-  if (mode == kMooredLogging || mode == kProfileLogging) Form1->TSRealTime->SetTabVisible(false);
+  if (mode == monitor::kMooredLoggingMode || mode == monitor::kProfileLoggingMode)
+    Form1->TSRealTime->SetTabVisible(false);
 }
 
 }  // namespace forms

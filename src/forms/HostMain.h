@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "forms/FlagRow.h"
 #include "forms/main/AnalogPage.h"
 #include "forms/main/DataStatusPage.h"
 #include "forms/main/HardwarePage.h"
@@ -126,7 +127,7 @@ class TForm1 : public toolkit::Form,
   void ShowComboWithLabel(toolkit::Label* label, toolkit::ComboBox* combo, int16_t visible,
                           int16_t item);
   // One flag per page, in page order, TSPortSetup .. TSPlotSetup.
-  using PageFlags = std::array<int16_t, 10>;
+  using PageFlags = FlagRow<kPageCount>;
   void SetTabsVisible(const PageFlags& visible);
   void SetReplayControlsVisible(int16_t visible);
   // `loggerPort` is the logger-port group: PLoggerPort, COMStatus, MenuLoggerPortSetup
@@ -136,7 +137,7 @@ class TForm1 : public toolkit::Form,
                               int16_t runStop, int16_t runNumber);
   // One flag per item a mode shows or hides in the Commands menu, MenuFactorySettings ..
   // MenuTestOneSerialPort in menu order (N4 is not among them).
-  using MenuItemFlags = std::array<int16_t, 17>;
+  using MenuItemFlags = FlagRow<17>;
   void SetMenuItemsVisible(const MenuItemFlags& visible);
 
   // config/SetupPages.cpp: the setup pages' rows, panel and shared steps.

@@ -4,7 +4,6 @@
 #include <initializer_list>
 #include <iterator>
 #include <string>
-#include <tuple>
 
 #include "config/SetupCodes.h"
 #include "forms/Forms.h"
@@ -24,25 +23,26 @@ void ResetDisplayModes() {
 namespace forms {
 
 using toolkit::Color;
+using namespace monitor;  // the HostDisplayMode codes
 
 namespace {
 
 std::string HostModeText(int16_t mode) {
   switch (mode) {
-    case -1:
-    case 7:  // pass-through shows as no mode
+    case kNoDisplayMode:
+    case kPassThroughMode:  // shows as no mode
       return "No Mode Selected";
-    case 1:
+    case kAnalogOutputMode:
       return "Analog Output";
-    case 2:
+    case kMooredLoggingMode:
       return "Moored Logging";
-    case 3:
+    case kProfileLoggingMode:
       return "Profile Logging";
-    case 4:
+    case kRealTimeOutputMode:
       return "Real Time Data";
-    case 5:
+    case kAdvancedUserMode:
       return "Advanced User";
-    case 8:
+    case kPcLoggerMode:
       return "PC Logger";
     default:
       return "Invalid Mode";
@@ -92,7 +92,7 @@ struct StatusPanels {
 };
 
 struct ModeRow {
-  int16_t mode;
+  HostDisplayMode mode;
   Ports ports;
   TForm1::PageFlags pages;
   int16_t autoStart;
@@ -111,14 +111,14 @@ struct ModeRow {
 // Time Now, Moored Time Source, N5, Test One Logger Port.
 // clang-format off
 constexpr ModeRow kModeRows[] = {
-//  mode ports                   pages                           auto combos items                   panels              menu items
-    {-1, Ports::ClosePcPorts,    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0,   0,     {0, 0, 0},              {0, 1, 1, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
-    {1,  Ports::ClosePcPorts,    {1, 1, 0, 0, 1, 1, 0, 0, 0, 0}, 1,   0,     {3, 0, 3},              {1, 1, 1, 0, 0, 0}, {1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 0, 0}},
-    {2,  Ports::ClosePcPorts,    {1, 1, 1, 1, 0, 0, 0, 0, 0, 0}, 0,   0,     {1, 1, 0},              {1, 1, 1, 1, 0, 0}, {1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 1, 1}},
-    {3,  Ports::ClosePcPorts,    {1, 1, 1, 1, 0, 0, 0, 0, 0, 0}, 0,   0,     {0, 1, 0},              {1, 1, 1, 1, 1, 0}, {1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 1, 1}},
-    {4,  Ports::KeepAll,         {1, 1, 1, 0, 1, 1, 1, 0, 0, 0}, 0,   0,     {2, 0, 1},              {1, 1, 1, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 0, 1, 1}},
-    {5,  Ports::KeepAll,         {1, 1, 1, 1, 1, 1, 1, 0, 0, 0}, 0,   1,     {kKeepModeItem, 0, 1},  {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1}},
-    {8,  Ports::CloseLoggerPort, {0, 0, 0, 0, 1, 1, 1, 0, 0, 0}, 0,   1,     {2, 0, 1},              {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}},
+//  mode                 ports                   pages                           auto combos items                   panels              menu items
+    {kNoDisplayMode,      Ports::ClosePcPorts,    {0, 0, 0, 0, 0, 0, 0, 0, 0, 0}, 0,   0,     {0, 0, 0},              {0, 1, 1, 0, 0, 0}, {1, 1, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0}},
+    {kAnalogOutputMode,   Ports::ClosePcPorts,    {1, 1, 0, 0, 1, 1, 0, 0, 0, 0}, 1,   0,     {3, 0, 3},              {1, 1, 1, 0, 0, 0}, {1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 0, 0}},
+    {kMooredLoggingMode,  Ports::ClosePcPorts,    {1, 1, 1, 1, 0, 0, 0, 0, 0, 0}, 0,   0,     {1, 1, 0},              {1, 1, 1, 1, 0, 0}, {1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 1, 1}},
+    {kProfileLoggingMode, Ports::ClosePcPorts,    {1, 1, 1, 1, 0, 0, 0, 0, 0, 0}, 0,   0,     {0, 1, 0},              {1, 1, 1, 1, 1, 0}, {1, 1, 0, 0, 1, 1, 0, 0, 0, 1, 0, 1, 1, 1, 0, 1, 1}},
+    {kRealTimeOutputMode, Ports::KeepAll,         {1, 1, 1, 0, 1, 1, 1, 0, 0, 0}, 0,   0,     {2, 0, 1},              {1, 1, 1, 0, 0, 0}, {1, 1, 1, 1, 1, 1, 1, 0, 0, 1, 1, 1, 1, 1, 0, 1, 1}},
+    {kAdvancedUserMode,   Ports::KeepAll,         {1, 1, 1, 1, 1, 1, 1, 0, 0, 0}, 0,   1,     {kKeepModeItem, 0, 1},  {1, 1, 1, 1, 1, 1}, {1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1, 0, 1, 1}},
+    {kPcLoggerMode,       Ports::CloseLoggerPort, {0, 0, 0, 0, 1, 1, 1, 0, 0, 0}, 0,   1,     {2, 0, 1},              {0, 0, 0, 0, 0, 0}, {0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 1, 0, 0, 0, 0, 0, 0}},
 };
 // clang-format on
 
@@ -128,7 +128,7 @@ const ModeRow* FindModeRow(int16_t mode) {
   return nullptr;
 }
 
-void RequestDisplayMode(TForm1& form, int16_t mode, toolkit::Control* sender) {
+void RequestDisplayMode(TForm1& form, HostDisplayMode mode, toolkit::Control* sender) {
   monitor::DisplayModes.RequestedDisplayMode = mode;
   form.SetSetupCurrent(0);
   form.SetupDisplayMode(sender);
@@ -137,25 +137,25 @@ void RequestDisplayMode(TForm1& form, int16_t mode, toolkit::Control* sender) {
 }  // namespace
 
 void TForm1::MenuAnalogClick(Control* sender) {
-  RequestDisplayMode(*this, 1, sender);
+  RequestDisplayMode(*this, kAnalogOutputMode, sender);
 }
 void TForm1::MenuMooredClick(Control* sender) {
-  RequestDisplayMode(*this, 2, sender);
+  RequestDisplayMode(*this, kMooredLoggingMode, sender);
 }
 void TForm1::MenuProfileClick(Control* sender) {
-  RequestDisplayMode(*this, 3, sender);
+  RequestDisplayMode(*this, kProfileLoggingMode, sender);
 }
 void TForm1::MenuRealTimeOutputClick(Control* sender) {
-  RequestDisplayMode(*this, 4, sender);
+  RequestDisplayMode(*this, kRealTimeOutputMode, sender);
 }
 void TForm1::MenuIFeelLuckyClick(Control* sender) {
-  RequestDisplayMode(*this, 5, sender);
+  RequestDisplayMode(*this, kAdvancedUserMode, sender);
 }
 void TForm1::Menuqm2PassThruClick(Control* sender) {
-  RequestDisplayMode(*this, 7, sender);
+  RequestDisplayMode(*this, kPassThroughMode, sender);
 }
 void TForm1::PCLoggerClick(Control* sender) {
-  RequestDisplayMode(*this, 8, sender);
+  RequestDisplayMode(*this, kPcLoggerMode, sender);
 }
 
 void TForm1::SetupDisplayMode(Control* sender) {
@@ -183,7 +183,7 @@ void TForm1::SetupDisplayMode(Control* sender) {
   }
   ShowHostMode(modes.RequestedDisplayMode, HostMode);
   modes.CurrentDisplayMode = modes.RequestedDisplayMode;
-  modes.RequestedDisplayMode = 0;
+  modes.RequestedDisplayMode = kModeRequestApplied;
   const int item = ModeCB->ItemIndex();
   SetPolledMode(item == config::kModeMoored || item == config::kModePolledMoored);
   ShowPolledButtons(item == config::kModePolledMoored);
@@ -216,22 +216,22 @@ void TForm1::ColorModeLabels(int16_t host, int16_t logger) {
   }
   int16_t wanted = 0;
   switch (host) {
-    case 1:
+    case kAnalogOutputMode:
       wanted = config::kModeAnalog;
       break;
-    case 2:
+    case kMooredLoggingMode:
       wanted = config::kModeMoored;
       break;
-    case 3:
+    case kProfileLoggingMode:
       wanted = config::kModeProfile;
       break;
-    case 4:
+    case kRealTimeOutputMode:
       wanted = config::kModeRealTime;
       break;
-    case -1:
-    case 5:
-    case 7:
-    case 8:
+    case kNoDisplayMode:
+    case kAdvancedUserMode:
+    case kPassThroughMode:
+    case kPcLoggerMode:
       // These host modes accept any logger mode.
       SetModeLabelColor(Color::clBtnFace);
       return;
@@ -259,10 +259,7 @@ void TForm1::ShowComboWithLabel(toolkit::Label* label, toolkit::ComboBox* combo,
 }
 
 void TForm1::SetTabsVisible(const PageFlags& visible) {
-  toolkit::TabSheet* const pages[] = {TSPortSetup, TSLoggerControl, TSDataStatus, TSUpload,
-                                      TSRealTime,  TSRecord,        TSPCLogger,   TSHardware,
-                                      TSAnalog,    TSPlotSetup};
-  static_assert(std::size(pages) == std::tuple_size_v<PageFlags>);
+  const auto pages = Sheets();
   for (std::size_t k = 0; k < visible.size(); ++k) pages[k]->SetTabVisible(visible[k] != 0);
 }
 
@@ -304,7 +301,7 @@ void TForm1::SetMenuItemsVisible(const MenuItemFlags& visible) {
                                       MenuMooredTimeUpdate,
                                       N5,
                                       MenuTestOneSerialPort};
-  static_assert(std::size(items) == std::tuple_size_v<MenuItemFlags>);
+  static_assert(std::size(items) == MenuItemFlags::size());
   for (std::size_t k = 0; k < visible.size(); ++k) items[k]->SetVisible(visible[k] != 0);
 }
 

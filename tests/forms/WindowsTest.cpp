@@ -81,6 +81,10 @@ TEST(Windows, TheMainWindowsPagesAreInTabOrder) {
                                              "TSUpload", "TSRealTime", "TSRecord", "TSPCLogger",
                                              "TSHardware", "TSAnalog", "TSPlotSetup"}));
   EXPECT_EQ(f.Tabs->ActivePage(), f.TSPortSetup);
+  // The mode table's page flags follow the sheets: a page added to the page control but
+  // not to the sheet list would be hidden by every mode.
+  const auto sheets = f.Sheets();
+  EXPECT_EQ(f.Tabs->Pages(), std::vector<toolkit::TabSheet*>(sheets.begin(), sheets.end()));
 }
 
 // A sample from each file that declares part of the main window: found under its given

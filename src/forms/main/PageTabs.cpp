@@ -29,4 +29,9 @@ void PageTabs::DeclarePageTabs(Form& form) {
   Tabs->SetActivePage(TSPortSetup);
 }
 
+std::array<TabSheet*, PageTabs::kPageCount> PageTabs::Sheets() const {
+  return {TSPortSetup, TSLoggerControl, TSDataStatus, TSUpload, TSRealTime,
+          TSRecord,    TSPCLogger,      TSHardware,   TSAnalog, TSPlotSetup};
+}
+
 }  // namespace forms

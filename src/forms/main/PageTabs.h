@@ -2,11 +2,17 @@
 // controls are declared in a file of its own (PortSetupPage.h, ...) onto its sheet.
 #pragma once
 
+#include <array>
+#include <cstddef>
+
 #include "toolkit/Toolkit.h"
 
 namespace forms {
 
 struct PageTabs {
+  // How many pages the window has; every mode's row of page flags has this many.
+  static constexpr std::size_t kPageCount = 10;
+
   toolkit::PageControl* Tabs = nullptr;
   toolkit::TabSheet* TSPortSetup = nullptr;
   toolkit::TabSheet* TSLoggerControl = nullptr;
@@ -20,6 +26,8 @@ struct PageTabs {
   toolkit::TabSheet* TSPlotSetup = nullptr;
 
   void DeclarePageTabs(toolkit::Form& form);
+  // The sheets in page order, the order of the mode table's page flags.
+  std::array<toolkit::TabSheet*, kPageCount> Sheets() const;
 };
 
 }  // namespace forms
