@@ -206,6 +206,7 @@ void TForm1::BTStopRecordClick(Control*) {
     Recording.WriteFailureEpisode = false;
   }
   EnableRecordButtons(true);
+  datafiles::WarnOfDamagedReplay();
 }
 
 void TForm1::ShowRecordingStatus() {
