@@ -11,6 +11,7 @@
 #include "config/SetupPages.h"
 #include "datafiles/Annotation.h"
 #include "datafiles/ExtractRunFile.h"
+#include "datafiles/PcInputBacklog.h"
 #include "datafiles/PcLogger.h"
 #include "datafiles/PcPortTable.h"
 #include "datafiles/PcRecords.h"
@@ -68,6 +69,7 @@ void ResetModuleState() {
   datafiles::ResetPcPortTables();
   datafiles::ResetPcLogger();
   datafiles::ResetPcRecords();
+  datafiles::ResetPcInputBacklog();
   datafiles::ResetExtraction();
   datafiles::ResetRepack();
   // However the program ends, the archive is closed here.

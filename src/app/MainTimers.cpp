@@ -1,13 +1,16 @@
 // The three timer handlers that drive the program. Each is a fixed sequence of
 // steps; the steps' own work lives with the subsystem that owns it.
 #include "app/MainLoop.h"
+#include "datafiles/PcInputBacklog.h"
 #include "datafiles/PcLogger.h"
 #include "datafiles/PcPortTable.h"
 #include "datafiles/PcRecords.h"
 #include "datafiles/Recording.h"
 #include "forms/Forms.h"
 #include "link/LinkStatistics.h"
+#include "link/PortSlots.h"
 #include "link/ReceiveStep.h"
+#include "link/Warning.h"
 #include "monitor/StatsWindow.h"
 #include "monitor/StatusDisplay.h"
 #include "platform/Format.h"
@@ -48,14 +51,29 @@ void TForm1::ShowPcPortCounts() {
   for (int k = 1; k <= 8; ++k) {
     const datafiles::PcPortEntry& e = PcPorts.PcPortTable[k];
     std::string text = platform::Format("Port %d:", k);
-    if (e.portFunction == datafiles::kPortLoggerOutput)
+    std::string backlog;
+    if (e.portFunction == datafiles::kPortLoggerOutput) {
       text = platform::Format("Port %d:  Out %4d", k, e.outputBytes);
-    else if (e.portFunction == datafiles::kPortMeterInput)
+    } else if (e.portFunction == datafiles::kPortMeterInput) {
       text = platform::Format("Port %d:  In  %4d", k, e.inputBytesLastSecond);
+      backlog = datafiles::PcInputBacklogText(k, e.inputBytesLastSecond);
+    }
     DSPCPort[k]->SetCaption(text);
     PCPort[k]->SetCaption(text);
+    // Where an output row shows its source: hidden while the row is edited to another use.
+    PCInBacklog[k]->SetCaption(backlog);
+    PCInBacklog[k]->SetFontColor(kvlink::PortOverrunBytes(k) > 0 ? toolkit::Color::clRed
+                                                                 : toolkit::Color::clWindowText);
+    PCInBacklog[k]->SetVisible(!backlog.empty() &&
+                               PortTypeCB[k]->ItemIndex() == datafiles::kPortMeterInput);
   }
   for (datafiles::PcPortEntry& e : PcPorts.PcPortTable) e.outputBytes = 0;
+  // Every row is shown before a box opens; each decision is taken before its box.
+  for (int k = 1; k <= 8; ++k) {
+    if (PcPorts.PcPortTable[k].portFunction != datafiles::kPortMeterInput) continue;
+    if (datafiles::PcInputOverflowDue(k))
+      kvlink::ShowWarning(datafiles::kPcInputOverflowCaption, datafiles::PcInputOverflowText(k));
+  }
 }
 
 void TForm1::Timer475msTimer(Control*) {

@@ -9,6 +9,7 @@
 #include "config/FactorySettings.h"
 #include "config/HardwareRecord.h"
 #include "forms/Forms.h"
+#include "link/Packets.h"
 #include "link/ReceiveStep.h"
 #include "link/Warning.h"
 #include "platform/TextFile.h"
@@ -38,6 +39,19 @@ bool ConfirmUnsureSave(const std::string& what) {
                              toolkit::Icon::Exclamation) == toolkit::Answer::OK;
 }
 
+// A record is what its own marker (the type byte twice) and checksum say it is: a
+// file of another kind, of blank flash or with a byte changed is not taken.
+bool IsWholeRecord(std::span<const char> bytes, uint8_t packetType) {
+  const auto* p = reinterpret_cast<const uint8_t*>(bytes.data());
+  return bytes.size() >= 4 && p[0] == packetType && p[1] == packetType &&
+         kvlink::PacketChecksumOk(p, bytes.size());
+}
+
+const char* FileKind(uint8_t packetType) {
+  return packetType == kvlink::kHardwarePacket ? "a Hardware Configuration file"
+                                               : "an Analog Calibration file";
+}
+
 }  // namespace
 
 void TForm1::SaveBinaryBlock(const std::string& title, const std::string& defaultExt,
@@ -51,7 +65,8 @@ void TForm1::SaveBinaryBlock(const std::string& title, const std::string& defaul
 }
 
 int16_t TForm1::LoadBinaryBlock(const std::string& title, const std::string& defaultExt,
-                                std::span<uint8_t> record, const std::string& filter) {
+                                std::span<uint8_t> record, const std::string& filter,
+                                uint8_t packetType) {
   SetUpDialog(*OpenGenericDlg, title, defaultExt, filter);
   if (!OpenGenericDlg->Execute()) return 0;
   std::ifstream file(OpenGenericDlg->FileName, std::ios::binary);
@@ -59,6 +74,13 @@ int16_t TForm1::LoadBinaryBlock(const std::string& title, const std::string& def
   std::vector<char> scratch(record.size());
   file.read(scratch.data(), static_cast<std::streamsize>(scratch.size()));
   if (file.gcount() != static_cast<std::streamsize>(scratch.size())) return 0;
+  if (!IsWholeRecord(scratch, packetType)) {
+    kvlink::ShowWarning("File Error", "The file " + OpenGenericDlg->FileName + " is not " +
+                                          FileKind(packetType) +
+                                          ": its record's marker or checksum is wrong. Nothing "
+                                          "was loaded.");
+    return 0;
+  }
   std::copy(scratch.begin(), scratch.end(), record.begin());
   return 1;
 }
@@ -74,7 +96,8 @@ void TForm1::BTSaveAnalogFileClick(Control* sender) {
 
 void TForm1::BTLoadAnalogFileClick(Control* sender) {
   if (!LoadBinaryBlock("Load Analog Calibration File", "*.alg",
-                       kvlink::Receive.CalibrationPacketBuffer, kCalibrationFilter))
+                       kvlink::Receive.CalibrationPacketBuffer, kCalibrationFilter,
+                       kvlink::kCalibrationPacket))
     return;
   ShowReceivedAnalogCal();
   AnalogSetupChange(sender);
@@ -91,7 +114,8 @@ void TForm1::BTSaveHardwareFileClick(Control* sender) {
 
 void TForm1::BTLoadHardwareFileClick(Control* sender) {
   if (!LoadBinaryBlock("Load Hardare Configuration File", "*.hdw",
-                       kvlink::Receive.HardwarePacketBuffer, kHardwareFilter))
+                       kvlink::Receive.HardwarePacketBuffer, kHardwareFilter,
+                       kvlink::kHardwarePacket))
     return;
   StoreReceivedHardwareSetup();
   ShowReceivedHardwareSetup();

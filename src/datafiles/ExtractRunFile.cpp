@@ -271,12 +271,20 @@ void ExtractRunFile(const std::string& path, int32_t option, const std::string& 
       reader.Skip(1);
       continue;
     }
+    const int64_t recordAt = reader.Offset();
     reader.Skip(kRunFileHeaderLength);
     const auto size = static_cast<size_t>(header->size);
     const size_t got = reader.Fill(size);
     std::memcpy(Extraction.RecordBuffer.data(), reader.Here(), got);
     reader.Skip(got);
-    if (got < size) break;  // cut short by the end of the file: not taken
+    if (got < size) {
+      // Cut short by the end of the file: not taken, and the output is not the whole run.
+      kvlink::ShowWarning("Run File Error",
+                          Format("The run file %s ends inside a record at byte %lld: only the "
+                                 "records before it were extracted.",
+                                 path.c_str(), static_cast<long long>(recordAt)));
+      break;
+    }
     DispatchRecord(header->type, header->size, option);
   }
 

@@ -166,7 +166,11 @@ void TForm1::PrepareTimedArchive() {
   // Created when missing, and measured; the first record opens it again.
   const int fd =
       ::open(Recording.ArchiveFileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
-  if (fd < 0) return;
+  if (fd < 0) {
+    // No file to measure: an earlier recording's size must not stay on show.
+    Recording.RecordedBytes = 0;
+    return;
+  }
   struct stat st;
   if (::fstat(fd, &st) == 0) Recording.RecordedBytes = st.st_size;
   ::close(fd);
@@ -202,6 +206,7 @@ void TForm1::BTStopRecordClick(Control*) {
     Recording.WriteFailureEpisode = false;
   }
   EnableRecordButtons(true);
+  datafiles::WarnOfDamagedReplay();
 }
 
 void TForm1::ShowRecordingStatus() {

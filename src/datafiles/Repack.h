@@ -23,8 +23,6 @@ namespace datafiles {
 inline constexpr int kEndOfRunFile = 999;
 inline constexpr int kMuxWindowTicks = 50;
 inline constexpr size_t kRepackChannelBytes = 10000;
-// The most data bytes one re-packed record holds (its length field is 16 bits).
-inline constexpr size_t kMaxRepackedData = 65535;
 
 struct RepackChannels {
   std::array<std::array<uint8_t, kRepackChannelBytes>, monitor::kArchiveChannels> data{};
@@ -43,6 +41,8 @@ struct RepackState {
   uint8_t MeterRecordSequence = 0;
   uint8_t MeterTimeFlag = 0;
   int32_t PendingHeaderTime = 0;  // the time of the last ARCHIVE HEADER
+  // Added to each header's sequence: the extra numbers that split records took.
+  uint8_t MeterSequenceShift = 0;
 };
 extern RepackState Repack;
 
@@ -51,8 +51,13 @@ extern RepackState Repack;
 //
 // Types 5-8, 13, 14 and 19-22, and kEndOfRunFile once at the end of a run file whose
 // archive is open. A record of fewer than four bytes has no whole time word and is
-// skipped. Before a channel passes 10000 bytes, or the record the 16-bit length, the
-// window is written out early and the record starts the next one.
+// skipped. Before a channel passes 10000 bytes the window is written out early and the
+// record starts the next one.
+//
+// Both re-packers write no record of more than 4096 data bytes, the most that replay
+// and the link take: a larger window or meter record goes out as several records in a
+// row with the same time stamp and consecutive sequence numbers. The meter re-packer
+// then numbers the records after a split on from there, so that none repeats a number.
 void PackMuxRecord(int type, int size, std::span<const uint8_t> body, ExtractFile& archive);
 // Every record while the archive is open, and kEndOfRunFile at the end; acts on the
 // meter records and ARCHIVE HEADER only. A record carries the sequence, time unit and

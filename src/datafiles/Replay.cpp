@@ -12,6 +12,7 @@
 #include "forms/Forms.h"
 #include "link/ByteOrder.h"
 #include "link/Packets.h"
+#include "link/Warning.h"
 #include "monitor/ArchiveRecord.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
@@ -48,6 +49,11 @@ int StopReplay() {
   return 0;
 }
 
+int StopAtDamage(int64_t recordAt) {
+  Replay.DamagedRecordAt = recordAt;
+  return StopReplay();
+}
+
 }  // namespace
 
 double ReplaySeconds() {
@@ -65,7 +71,9 @@ int ReadReplayPacket(uint8_t* buffer, int room) {
 
   Recording.RecordedBytes = Replay.ReadPosition;
   if (Replay.ReadPosition >= Replay.ReplayFileSize) {
-    if (Recording.CurrentRecordingType != kRecordingReplayLoop) return StopReplay();
+    // An empty file ends even a continuous replay: there is nothing to go round.
+    if (Recording.CurrentRecordingType != kRecordingReplayLoop || Replay.ReplayFileSize == 0)
+      return StopReplay();
     Replay.ReadPosition = 0;
     Recording.RecordedBytes = 0;
   }
@@ -74,18 +82,33 @@ int ReadReplayPacket(uint8_t* buffer, int room) {
   buffer[0] = 8;
   buffer[1] = 8;
   uint8_t* record = buffer + kPacketHead;
-  if (!ReadAt(record, monitor::kArchiveHeaderLength)) return StopReplay();
+  const int64_t recordAt = Replay.ReadPosition;
+  if (!ReadAt(record, monitor::kArchiveHeaderLength)) return StopAtDamage(recordAt);
   const int n = kvlink::GetI16LE(record + monitor::archive_offset::kDataLength);
   // A length the link would refuse cannot be rebuilt: handled as a record cut short.
   if (n < 0 || n > static_cast<int>(monitor::kMaxArchiveData) || n + kPacketOverhead > room)
-    return StopReplay();
+    return StopAtDamage(recordAt);
   monitor::SwapArchiveHeader(std::span<uint8_t>(record, monitor::kArchiveHeaderLength));
   if (!ReadAt(record + monitor::kArchiveHeaderLength,
               static_cast<size_t>(n) + monitor::kArchiveTrailerLength))
-    return StopReplay();
+    return StopAtDamage(recordAt);
   const int sumAt = n + kPacketOverhead - 2;
   kvlink::PutU16LE(buffer + sumAt, kvlink::Checksum16(buffer, static_cast<size_t>(sumAt)));
+  ++Replay.RecordsReplayed;
   return n + kPacketOverhead;
+}
+
+void WarnOfDamagedReplay() {
+  if (Replay.DamagedRecordAt < 0) return;
+  const int64_t at = Replay.DamagedRecordAt;
+  // Taken first: timer steps run on while the box is open.
+  Replay.DamagedRecordAt = -1;
+  kvlink::ShowWarning(
+      "Archive Replay Error",
+      platform::Format("%c%cThe archive file %s has a damaged or incomplete record at byte %lld: "
+                       "the replay stopped there after %lld records.",
+                       '\r', '\n', Recording.ArchiveBaseName.c_str(), static_cast<long long>(at),
+                       static_cast<long long>(Replay.RecordsReplayed)));
 }
 
 void ResetReplay() {
@@ -120,6 +143,8 @@ void TForm1::StartReplay(int32_t type, const char* title) {
   Replay.ReplayFileSize = st.st_size;
   Replay.ReadPosition = 0;
   Replay.ReplayStartMs = platform::UtcMilliseconds();
+  Replay.RecordsReplayed = 0;
+  Replay.DamagedRecordAt = -1;
   Recording.RecordedBytes = 0;
   EnableRecordButtons(false);
 }

@@ -15,6 +15,11 @@ struct ReplayState {
   int32_t ReplayPacingCounter = 0;
   // When the replay running now started (ms, the program's clock).
   int64_t ReplayStartMs = 0;
+  // Records handed on since the start, every pass of a continuous replay counted.
+  int64_t RecordsReplayed = 0;
+  // The replay met a record cut short or one that cannot be rebuilt, at this offset;
+  // the operator is told once the replay has stopped. -1: none.
+  int64_t DamagedRecordAt = -1;
 };
 extern ReplayState Replay;
 
@@ -29,6 +34,10 @@ int32_t ReplayTicksPerRecord(int32_t speed);
 // or 0 when this tick gives none. At the end of the file, or at a record that is cut
 // short or cannot be rebuilt, it asks for the replay to stop.
 int ReadReplayPacket(uint8_t* buffer, int room);
+
+// After a replay has stopped: when it stopped at a damaged record, one warning naming
+// the file, where it stopped and how many records were replayed.
+void WarnOfDamagedReplay();
 
 void ResetReplay();
 

@@ -361,9 +361,10 @@ class TForm1 : public toolkit::Form,
   // config/ImageFiles.cpp: the calibration and hardware image files.
   void SaveBinaryBlock(const std::string& title, const std::string& defaultExt,
                        std::vector<uint8_t> record, const std::string& filter);
-  // 1 when a whole record was read into `record`, else 0 and `record` unchanged.
+  // 1 when a whole record of `packetType` was read into `record`, else 0 and `record`
+  // unchanged; a file whose record has a wrong marker or checksum is refused with a warning.
   int16_t LoadBinaryBlock(const std::string& title, const std::string& defaultExt,
-                          std::span<uint8_t> record, const std::string& filter);
+                          std::span<uint8_t> record, const std::string& filter, uint8_t packetType);
   void BTSaveAnalogFileClick(Control* sender);
   void BTLoadAnalogFileClick(Control* sender);
   void BTSaveHardwareFileClick(Control* sender);

@@ -121,6 +121,14 @@ size_t ReadPort(int slot, uint8_t* buffer, size_t room) {
   return PortSlots[slot].port.Read(buffer, room);
 }
 
+size_t PortQueuedBytes(int slot) {
+  return IsPortOpen(slot) ? PortSlots[slot].port.Buffered() : 0;
+}
+
+uint64_t PortOverrunBytes(int slot) {
+  return IsPortOpen(slot) ? PortSlots[slot].port.OverrunBytes() : 0;
+}
+
 int OpenPortWithSetup(int slot, int comIndex, int code) {
   CloseCommPort(slot);
   SetPortSetupCode(slot, code);

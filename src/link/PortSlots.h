@@ -45,6 +45,10 @@ void CloseCommPort(int slot);
 void WritePort(int slot, const uint8_t* bytes, size_t count);
 // Places up to `room` bytes; never waits; a closed slot gives 0.
 size_t ReadPort(int slot, uint8_t* buffer, size_t room);
+// Bytes received and waiting to be read; 0 for a closed slot.
+size_t PortQueuedBytes(int slot);
+// Bytes dropped because the port's buffer was full, since the slot was opened.
+uint64_t PortOverrunBytes(int slot);
 // Closes, stores the code, and opens COM `comIndex` unless the code is 0 or no
 // port is selected. Returns the code, or 0 when the slot stays closed.
 int OpenPortWithSetup(int slot, int comIndex, int code);

@@ -11,6 +11,7 @@
 
 #include "config/FactoryFixture.h"
 #include "config/FactorySettings.h"
+#include "link/Packets.h"
 #include "link/ReceiveStep.h"
 #include "monitor/StatusDisplay.h"
 #include "sim/SimFactory.h"
@@ -230,11 +231,72 @@ TEST_F(ImageFiles, WhatCannotBeReadChangesNothing) {
     EXPECT_EQ(config::FactorySettings.CalibrationCurrent, 1);
   }
   EXPECT_TRUE(dialogs.boxes.empty());
-  // Random bytes of the right length are taken and shown, not judged.
-  WriteFile(In("random.alg"), garbage);
-  dialogs.QueueFile(In("random.alg").string());
-  main().BTLoadAnalogFile->UserClick();
-  EXPECT_EQ(config::FactorySettings.CalibrationCurrent, 0);
+}
+
+// A full-length file that is not such a record, by its own marker and checksum, is
+// refused with a warning, and the page stays as it was.
+TEST_F(ImageFiles, AFileThatIsNotARecordIsRefusedWithAWarning) {
+  struct Kind {
+    const char* name;
+    Bytes record;
+    Bytes other;  // the other kind's record
+    toolkit::Button* button;
+    const char* what;
+  };
+  const Bytes calibration = sim::EncodeCalibration(sim::CalibrationFields());
+  const Bytes hardware = sim::EncodeHardware(sim::HardwareFields());
+  const Kind kinds[] = {
+      {"c.alg", calibration, hardware, main().BTLoadAnalogFile, "an Analog Calibration file"},
+      {"h.hdw", hardware, calibration, main().BTLoadHardwareFile, "a Hardware Configuration file"},
+  };
+  for (const Kind& k : kinds) {
+    const size_t size = k.record.size();
+    Bytes random(size);
+    for (size_t i = 0; i < size; ++i) random[i] = static_cast<uint8_t>(i * 37 + 11);
+    Bytes flipped = k.record;
+    flipped[10] ^= 0x04;
+    Bytes otherMarker = k.record;
+    otherMarker[0] = otherMarker[1] = 0x01;
+    kvlink::SealPacket(otherMarker.data(), otherMarker.size());  // its checksum right
+    Bytes badSum = k.record;
+    badSum[size - 1] ^= 0x80;
+    const Bytes otherKind = Padded(k.other, size);
+    const std::pair<const char*, Bytes> files[] = {
+        {"blank flash", Bytes(size, 0xFF)}, {"random bytes", random},
+        {"a flipped byte", flipped},        {"another marker", otherMarker},
+        {"a wrong checksum", badSum},       {"the other kind's file", otherKind},
+    };
+    for (const auto& [what, bytes] : files) {
+      SCOPED_TRACE(testing::Message() << k.name << ", " << what);
+      MakeCurrent();
+      dialogs.boxes.clear();
+      const Bytes calBefore(kvlink::Receive.CalibrationPacketBuffer.begin(),
+                            kvlink::Receive.CalibrationPacketBuffer.end());
+      const Bytes hwBefore(kvlink::Receive.HardwarePacketBuffer.begin(),
+                           kvlink::Receive.HardwarePacketBuffer.end());
+      const std::string offset = main().MEOffset[1]->Text(), serial = main().SNEdit->Text();
+      WriteFile(In(k.name), bytes);
+      dialogs.QueueFile(In(k.name).string());
+      k.button->UserClick();
+      ASSERT_EQ(dialogs.boxes.size(), 1u);
+      EXPECT_EQ(dialogs.boxes[0].caption, "File Error");
+      EXPECT_EQ(dialogs.boxes[0].text, "The file " + In(k.name).string() + " is not " + k.what +
+                                           ": its record's marker or checksum is wrong. "
+                                           "Nothing was loaded.");
+      EXPECT_EQ(Bytes(kvlink::Receive.CalibrationPacketBuffer.begin(),
+                      kvlink::Receive.CalibrationPacketBuffer.end()),
+                calBefore);
+      EXPECT_EQ(Bytes(kvlink::Receive.HardwarePacketBuffer.begin(),
+                      kvlink::Receive.HardwarePacketBuffer.end()),
+                hwBefore);
+      EXPECT_EQ(main().MEOffset[1]->Text(), offset);
+      EXPECT_EQ(main().SNEdit->Text(), serial);
+      EXPECT_FALSE(main().AnalogPanel->Visible());
+      EXPECT_FALSE(main().HardwarePanel->Visible());
+      EXPECT_EQ(config::FactorySettings.CalibrationCurrent, 1);
+      EXPECT_EQ(config::FactorySettings.HardwareCurrent, 1);
+    }
+  }
 }
 
 TEST_F(ImageFiles, ASaveThatFailsSaysSo) {

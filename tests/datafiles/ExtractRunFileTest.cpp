@@ -170,11 +170,17 @@ TEST_F(ExtractRunFileTest, BytesBetweenAndAfterRecordsAreSteppedOverSilently) {
   }
 }
 
-TEST_F(ExtractRunFileTest, ARecordCutShortByTheEndOfTheFileIsNotTaken) {
+TEST_F(ExtractRunFileTest, ARecordCutShortByTheEndOfTheFileIsNotTakenAndSaysSo) {
   RunFileBuilder run;
-  run.Battery({'1'}).CutShort(9, {'2', '3', '4'}, 2);
+  run.Battery({'1'}).Mux(1, 100, {'m'}).CutShort(9, {'2', '3', '4'}, 2);
   Extract(run, 0);
   EXPECT_EQ(File("Battery.007"), "1");
+  EXPECT_EQ(File("archive.007").size(), 33u) << "what came before is written out";
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].caption, "Run File Error");
+  EXPECT_EQ(dialogs_.boxes[0].text, "The run file " + RunFolder() +
+                                        "/run.007 ends inside a record at byte 14: only the "
+                                        "records before it were extracted.");
 }
 
 TEST_F(ExtractRunFileTest, AType26RecordIsRefusedWithAWarningAndTheRestIsExtracted) {

@@ -237,6 +237,21 @@ TEST_F(RecordingTest, ARestartWithinTheHourAppendsAndCountsFromTheFilesSize) {
   EXPECT_EQ(fs::file_size(file), 5052u);
 }
 
+TEST_F(RecordingTest, ATimedFileThatCannotBeCreatedShowsNoEarlierFilesSize) {
+  Start(main().BTRecordArchive, h.folder + "/run.arc");
+  for (int k = 0; k < 10; ++k) EXPECT_EQ(Feed(1000), monitor::kRecordWrittenContinuous);
+  h.Run(1000);
+  EXPECT_EQ(main().LBArchiveFileSize->Caption(), "File Size:        10 K");
+  main().BTStopRecord->UserClick();
+
+  Start(main().BTRecord1Hour, h.folder + "/no such folder/arc");
+  EXPECT_EQ(Recording.CurrentRecordingType, datafiles::kRecordingOneHour);
+  EXPECT_EQ(Recording.RecordedBytes, 0);
+  EXPECT_EQ(Feed(), monitor::kRecordTimedFailed);
+  h.Run(1000);
+  EXPECT_EQ(main().LBArchiveFileSize->Caption(), "File Size:         0 K");
+}
+
 TEST_F(RecordingTest, StopBeforeTheFirstRecordClosesNothing) {
   Start(main().BTRecord1Day, h.folder + "/arc");
   EXPECT_TRUE(StartButtonsEnabled(false));
@@ -276,6 +291,8 @@ class SmallDisk {
   virtual std::string Folder() const = 0;
   // Room again for more records.
   virtual void Free() = 0;
+  // Full again: the next record does not fit.
+  virtual void Fill() = 0;
 };
 
 class TmpfsDisk : public SmallDisk {
@@ -285,6 +302,7 @@ class TmpfsDisk : public SmallDisk {
     mounted_ = ::mount("tmpfs", folder_.c_str(), "tmpfs", 0, "size=64k") == 0;
     if (mounted_) std::ofstream(folder_ + "/filler") << std::string(16384, 'f');
   }
+  void Fill() override { std::ofstream(folder_ + "/filler") << std::string(64 << 10, 'f'); }
   ~TmpfsDisk() override {
     if (mounted_) ::umount(folder_.c_str());
   }
@@ -310,6 +328,7 @@ class SizeLimitDisk : public SmallDisk {
   }
   std::string Folder() const override { return folder_; }
   void Free() override { Set(old_.rlim_cur); }
+  void Fill() override { Set(0); }
 
  private:
   void Set(rlim_t limit) {
@@ -324,8 +343,9 @@ class SizeLimitDisk : public SmallDisk {
 
 class FullDisk : public RecordingTest {
  protected:
-  // Records until the disk is full; then one box, a file of whole records, and a
-  // second box only after a good write has ended the first run of failures.
+  // Records until the disk is full; then one box for failures spread over several
+  // seconds, a file of whole records, and a second box only after a good write has
+  // ended the first run of failures and the disk fills again.
   void FillAndCheck(SmallDisk& disk) {
     const std::string path = disk.Folder() + "/run.arc";
     Start(main().BTRecordArchive, path);
@@ -346,7 +366,12 @@ class FullDisk : public RecordingTest {
     EXPECT_EQ(ReadFile(path), written_) << "whole records only, all before the failure kept";
     EXPECT_EQ(Recording.RecordedBytes, static_cast<int64_t>(written_.size()));
     EXPECT_EQ(h.dialogs.CountCaption("Archive Write Error"), 0) << "the handler opens no box";
-    h.Run(3000);
+    for (int second = 0; second < 4; ++second) {
+      EXPECT_EQ(Feed(1000), monitor::kRecordContinuousFailed);
+      h.Run(400);
+      EXPECT_EQ(Feed(1000), monitor::kRecordContinuousFailed);
+      h.Run(600);
+    }
     EXPECT_EQ(h.dialogs.CountCaption("Archive Write Error"), 1);
     EXPECT_NE(h.dialogs.boxes.back().text.find(path), std::string::npos);
     EXPECT_EQ(Recording.CurrentRecordingType, datafiles::kRecordingContinuous) << "goes on";
@@ -356,6 +381,12 @@ class FullDisk : public RecordingTest {
     EXPECT_EQ(ReadFile(path), written_);
     h.Run(1000);
     EXPECT_EQ(h.dialogs.CountCaption("Archive Write Error"), 1);
+
+    disk.Fill();
+    EXPECT_EQ(Feed(1000), monitor::kRecordContinuousFailed);
+    h.Run(1000);
+    EXPECT_EQ(h.dialogs.CountCaption("Archive Write Error"), 2) << "a new run of failures";
+    EXPECT_EQ(ReadFile(path), written_);
   }
 };
 

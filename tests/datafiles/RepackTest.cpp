@@ -109,8 +109,48 @@ TEST_F(RepackTest, AWindowIsWrittenOutEarlyBeforeAChannelPasses10000Bytes) {
   RunFileBuilder run;
   for (int i = 0; i < 6; ++i) run.Mux(1, static_cast<uint32_t>(100 + i), big);
   Extract(run, 0);
+  // The 10000 bytes go out as records of at most 4096, stamped with the window's start.
   EXPECT_EQ(File("archive.007"),
-            Str(Cat({Packed(0, 100, {Bytes(10000, 'q')}), Packed(1, 105, {Bytes(2000, 'q')})})));
+            Str(Cat({Packed(0, 100, {Bytes(4096, 'q')}), Packed(1, 100, {Bytes(4096, 'q')}),
+                     Packed(2, 100, {Bytes(1808, 'q')}), Packed(3, 105, {Bytes(2000, 'q')})})));
+}
+
+TEST_F(RepackTest, NoRecordHoldsMoreThan4096Bytes) {
+  struct Case {
+    const char* what;
+    RunFileBuilder run;
+    Bytes archive;
+  };
+  const Bytes a(2000, 'a'), b(2000, 'b'), c(2000, 'c');
+  const Case cases[] = {
+      {"a mux window over two channels is split channel by channel",
+       RunFileBuilder().Mux(1, 100, a).Mux(2, 101, b).Mux(1, 102, a).Mux(2, 103, b).Mux(1, 200, c),
+       Cat({Packed(0, 100, {Bytes(4000, 'a'), Bytes(96, 'b')}),
+            Packed(1, 100, {Bytes{}, Bytes(3904, 'b')}), Packed(2, 200, {c})})},
+      {"a mux window of exactly 4096 bytes stays one record",
+       RunFileBuilder().Mux(1, 100, Bytes(2048, 'a')).Mux(8, 110, Bytes(2048, 'h')),
+       Packed(0, 100, {Bytes(2048, 'a'), {}, {}, {}, {}, {}, {}, Bytes(2048, 'h')})},
+      {"a meter record is split, and the next header's record numbered on",
+       RunFileBuilder()
+           .ArchiveHeader(4, 10, 500)
+           .Meter(1, a)
+           .Meter(2, b)
+           .AnalogMeter(c)
+           .ArchiveHeader(4, 11, 600)
+           .Meter(1, {'n'}),
+       Cat({Packed(10, 500,
+                   {a, b, Bytes{}, Bytes{}, Bytes{}, Bytes{}, Bytes{}, Bytes{}, Bytes(96, 'c')}, 4),
+            Packed(11, 500, {Bytes{}, {}, {}, {}, {}, {}, {}, {}, Bytes(1904, 'c')}, 4),
+            Packed(12, 600, {Bytes{'n'}}, 4)})},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(k.what);
+    Extract(k.run, 0);
+    EXPECT_EQ(File("archive.007"), Str(k.archive));
+  }
+  // The next extraction numbers its meter records from their headers again.
+  Extract(RunFileBuilder().ArchiveHeader(4, 20, 700).Meter(1, {'m'}), 0);
+  EXPECT_EQ(File("archive.007"), Str(Packed(20, 700, {Bytes{'m'}}, 4)));
 }
 
 TEST_F(RepackTest, MeterRecords) {

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "datafiles/ExtractRunFile.h"
 #include "datafiles/Recording.h"
 #include "datafiles/Replay.h"
 #include "monitor/DataPackets.h"
@@ -13,6 +14,7 @@
 #include "support/AppHarness.h"
 #include "support/ArchiveFile.h"
 #include "support/Packets.h"
+#include "support/RunFileBuilder.h"
 
 namespace {
 
@@ -186,19 +188,59 @@ TEST_F(Replay, DamagedFilesEndTheReplay) {
   };
   for (bool loop : {false, true}) {
     for (const Case& c : cases) {
+      SCOPED_TRACE(testing::Message() << c.what << (loop ? ", continuous" : ", once"));
       monitor::ResetDataPackets();
+      h.dialogs.boxes.clear();
       f().ReplaySpeedUD->SetPosition(10);
-      Start(Write(c.file), loop);
-      ASSERT_NE(Recording.CurrentRecordingType, datafiles::kRecordingOff) << c.what;
+      const std::string path = Write(c.file);
+      Start(path, loop);
+      ASSERT_NE(Recording.CurrentRecordingType, datafiles::kRecordingOff);
       Ticks(8);
-      EXPECT_EQ(Recording.CurrentRecordingType, datafiles::kRecordingOff) << c.what << " " << loop;
-      EXPECT_LE(Unit1(), c.records) << c.what;
-      if (c.records > 0) {
-        EXPECT_EQ(Unit1(), c.records) << c.what;
+      EXPECT_EQ(Recording.CurrentRecordingType, datafiles::kRecordingOff);
+      EXPECT_EQ(Unit1(), c.records);
+      EXPECT_TRUE(f().ReplayArchiveBT->Enabled());
+      // An empty file is no damaged one: it ends without a word.
+      if (c.file.empty()) {
+        EXPECT_TRUE(h.dialogs.boxes.empty());
+        continue;
       }
-      EXPECT_TRUE(f().ReplayArchiveBT->Enabled()) << c.what;
+      ASSERT_EQ(h.dialogs.boxes.size(), 1u);
+      EXPECT_EQ(h.dialogs.boxes[0].caption, "Archive Replay Error");
+      const std::string at = c.records > 0 ? std::to_string(good.size()) : "0";
+      EXPECT_EQ(h.dialogs.boxes[0].text, "\r\nThe archive file " + path +
+                                             " has a damaged or incomplete record at byte " + at +
+                                             ": the replay stopped there after " +
+                                             std::to_string(c.records) + " records.");
     }
   }
+}
+
+// An archive extracted from a run whose mux windows hold 10000 bytes of one port: every
+// record the re-packer wrote comes back through the replay, in sequence, to the end.
+TEST_F(Replay, AnArchiveExtractedFromLargeMuxWindowsReplaysEveryRecord) {
+  testsupport::RunFileBuilder run;
+  for (uint32_t window = 0; window < 3; ++window) {
+    for (uint32_t k = 0; k < 5; ++k)
+      run.Mux(1, 100 + 50 * window + k, Bytes(2000, static_cast<uint8_t>('a' + window)));
+    run.Mux(2, 110 + 50 * window, Bytes(700, 'p'));
+  }
+  const std::string runPath = h.folder + "/run.012";
+  ASSERT_TRUE(run.WriteTo(runPath));
+  datafiles::ExtractRunFile(runPath, 0, h.folder);
+  const Bytes archive = testsupport::ReadFileBytes(h.folder + "/archive.012");
+  Bytes rest;
+  const auto records = testsupport::ReadArchive(archive, &rest);
+  ASSERT_TRUE(rest.empty());
+  ASSERT_EQ(records.size(), 9u);  // 10700 bytes a window: 4096 + 4096 + 2508
+  for (const auto& r : records) EXPECT_LE(r.header.n, 4096);
+
+  f().ReplaySpeedUD->SetPosition(10);
+  Start(h.folder + "/archive.012", false);
+  Ticks(12);
+  EXPECT_EQ(Recording.CurrentRecordingType, datafiles::kRecordingOff);
+  EXPECT_EQ(monitor::DataPackets.UnitPackets[2], records.size());
+  EXPECT_EQ(monitor::DataPackets.UnitGaps[2], 0u);
+  EXPECT_EQ(datafiles::Replay.RecordsReplayed, static_cast<int64_t>(records.size()));
   EXPECT_TRUE(h.dialogs.boxes.empty());
 }
 

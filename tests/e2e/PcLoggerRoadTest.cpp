@@ -4,7 +4,10 @@
 // annotations from their window, and "Restore Last Setup" against the live table.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <ctime>
+#include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -147,6 +150,7 @@ TEST_F(PcLoggerRoad, TwoInstrumentsAreArchivedByteForByteWithPcTimeAndAUnitsChan
     return c.rfind(head, 0) == 0 ? std::stoi(c.substr(head.size())) : -1;
   };
   EXPECT_NEAR(count(1, "Port 1:  In  "), 400, 100);
+  EXPECT_FALSE(f().PCInBacklog[1]->Visible()) << "the records carry all of it";
   EXPECT_NEAR(count(2, "Port 2:  In  "), 150, 50);
   EXPECT_NEAR(count(3, "Port 3:  Out "), 4 * 30, 40);
   ASSERT_TRUE(h().RunUntil([&] { return ctd.Idle() && fluorometer.Idle(); }, 10000));
@@ -253,6 +257,71 @@ TEST_F(PcLoggerRoad, AnnotationsFromTheirWindowReachTheArchiveInTheNextRecordsCh
   }
   EXPECT_EQ(next, queued.size());
   kvlink::CloseCommPort(1);
+}
+
+// An instrument faster than the records carry (400 KB/s at 1 Hz, 4096 bytes a record), on a
+// pty drained as the event loop's watch drains it: its row shows the lag while the queue
+// grows; once the port's buffer is full, one warning names the port and what to do, and
+// the row counts the bytes lost. Every byte sent is archived, waiting or counted lost.
+TEST_F(PcLoggerRoad, AnInputFloodedPastItsBufferShowsItsLagThenOneWarningAndItsLostBytes) {
+  f().MenuAdvanced->UserClick();
+  auto& port = kvlink::PortSlots[1].port;
+  const std::function<void()> before = h().between;
+  h().between = [&port, before] {
+    if (before) before();
+    port.Drain();  // before the instrument's own step
+  };
+  auto flooding = std::make_unique<PtyInstrument>(h(), 3);
+  PtyInstrument& flood = *flooding;
+  Row(1, datafiles::kPortMeterInput, 3, kvlink::kFormat115200);
+  f().BTLoadDeck->UserClick();
+  const std::string path = StartArchive();
+  Bytes bytes(5u << 20);
+  for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<uint8_t>(i * 7 + i / 251);
+  flood.Send(bytes, 400000);
+  toolkit::Label& backlog = *f().PCInBacklog[1];
+
+  h().Run(3000);
+  EXPECT_TRUE(backlog.Visible());
+  EXPECT_EQ(backlog.Caption().rfind("Lag ", 0), 0u) << backlog.Caption();
+  EXPECT_EQ(backlog.Caption().find("Lost"), std::string::npos) << backlog.Caption();
+  EXPECT_EQ(h().dialogs.CountCaption("PC-Logger Input Overflow"), 0);
+  const double lag = std::stod(backlog.Caption().substr(4));
+  h().Run(2000);
+  EXPECT_GT(std::stod(backlog.Caption().substr(4)), lag) << "the lag grows with the queue";
+
+  ASSERT_TRUE(h().RunUntil([&] { return h().dialogs.CountCaption("PC-Logger Input Overflow") > 0; },
+                           10000));
+  const std::string& text = h().dialogs.boxes.back().text;
+  EXPECT_EQ(text.rfind("\r\nPC-Logger Port 1 (COM3) receives more than the PC-Logger records "
+                       "can carry: ",
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find("Set a higher record rate on the PC-Logger page"), std::string::npos);
+  ASSERT_TRUE(h().RunUntil([&] { return flood.Idle(); }, 10000));
+  h().Run(1000);
+  EXPECT_EQ(h().dialogs.CountCaption("PC-Logger Input Overflow"), 1) << "one warning per port";
+
+  const uint64_t lost = kvlink::PortOverrunBytes(1);
+  ASSERT_GT(lost, 0u);
+  const std::string shown = backlog.Caption();
+  EXPECT_NE(shown.find("Lost " + std::to_string(lost) + " bytes"), std::string::npos) << shown;
+  EXPECT_EQ(backlog.FontColor(), toolkit::Color::clRed);
+
+  const std::vector<ArchivedRecordView> pc = StopAndRead(path, 1);
+  Bytes archived;
+  for (const ArchivedRecordView& r : pc)
+    archived.insert(archived.end(), r.channels[0].begin(), r.channels[0].end());
+  // The oldest bytes stay and go into the records in order; the newest were dropped.
+  ASSERT_GT(archived.size(), 4096u * 10);
+  EXPECT_TRUE(std::equal(archived.begin(), archived.end(), bytes.begin()));
+  port.Drain();
+  EXPECT_EQ(archived.size() + kvlink::PortQueuedBytes(1) + kvlink::PortOverrunBytes(1),
+            bytes.size());
+  kvlink::CloseCommPort(1);
+  flooding.reset();
+  h().between = before;
 }
 
 // Restore brings back the rows as last loaded, but the live table keeps the rows as

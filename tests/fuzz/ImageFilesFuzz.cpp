@@ -1,6 +1,7 @@
 // Any file loaded as a calibration (.alg) or hardware (.hdw) image through its button:
-// a file holding a whole record is taken (its first bytes), shown and leaves the page not
-// current; a shorter one changes neither the record nor the page.
+// a file holding a whole record (its marker and checksum right) is taken (its first
+// bytes), shown and leaves the page not current; any other changes neither the record
+// nor the page.
 //   byte 0: even a calibration file, odd a hardware file; then the file's bytes.
 #include <unistd.h>
 
@@ -16,6 +17,7 @@
 #include "app/Application.h"
 #include "config/FactorySettings.h"
 #include "forms/Forms.h"
+#include "link/Packets.h"
 #include "link/ReceiveStep.h"
 
 namespace {
@@ -64,7 +66,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
                               : Copy(kvlink::Receive.CalibrationPacketBuffer);
   const int16_t current = hardware ? config::FactorySettings.HardwareCurrent
                                    : config::FactorySettings.CalibrationCurrent;
-  if (size - 1 >= length) {
+  // A whole record: long enough, its own marker, its checksum right.
+  const uint8_t type = hardware ? kvlink::kHardwarePacket : kvlink::kCalibrationPacket;
+  const bool whole = size - 1 >= length && data[1] == type && data[2] == type &&
+                     kvlink::PacketChecksumOk(data + 1, length);
+  if (whole) {
     if (std::memcmp(after.data(), data + 1, length) != 0) abort();
     if (current != 0) abort();
   } else {

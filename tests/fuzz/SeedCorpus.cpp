@@ -121,6 +121,47 @@ bool WriteSleepTimeSeeds(const std::filesystem::path& folder) {
   return true;
 }
 
+// Instruments on PC-Logger inputs: the flags and split bytes, then what they send (NMEA
+// lines, a CTD's binary frames with CR, LF, XON and XOFF among them, more than a record).
+bool WritePcInputSeeds(const std::filesystem::path& folder) {
+  std::string nmea;
+  for (int k = 0; k < 40; ++k)
+    nmea += "$GPGGA,1203" + std::to_string(10 + k) + ",4807.038,N*47\r\n";
+  Bytes binary;
+  for (int k = 0; k < 3; ++k)
+    for (int v = 0; v < 256; ++v) binary.push_back(static_cast<uint8_t>(v));
+  const struct {
+    const char* name;
+    uint8_t flags, split;
+    Bytes bytes;
+  } seeds[] = {
+      {"nmea-1hz", 0, 0, Bytes(nmea.begin(), nmea.end())},
+      {"nmea-pc-time-20hz", 0x0D, 0, Bytes(nmea.begin(), nmea.end())},
+      {"two-inputs", 0x06, 128, binary},
+      {"more-than-a-record", 0x03, 200, Bytes(6000, 'x')},
+      {"pc-time-only", 0x01, 0, {}},
+  };
+  for (const auto& seed : seeds) {
+    Bytes b{seed.flags, seed.split};
+    b.insert(b.end(), seed.bytes.begin(), seed.bytes.end());
+    if (!WriteFile(folder / seed.name, b)) return false;
+  }
+  return true;
+}
+
+// Names of run files as chosen: with and without run numbers.
+bool WriteRunNumberSeeds(const std::filesystem::path& folder) {
+  const char* const names[] = {"run.007", "run.1234",   "run.7a", "run.xxx",    "Run.000",
+                               "run",     ".007",       "run.-5", "run. +12",   "a.b.c.42",
+                               "run.",    "r.99999999", "x",      "run.007.bak"};
+  int k = 0;
+  for (const char* name : names)
+    if (!WriteFile(folder / ("name-" + std::to_string(k++)),
+                   Bytes(name, name + std::string(name).size())))
+      return false;
+  return true;
+}
+
 // The factory records: a selector byte (even calibration, odd hardware), then the
 // record; as bodies for the hand-on, as files (whole, short, long) for the loaders.
 bool WriteFactorySeeds(const std::filesystem::path& folder, bool asFiles) {
@@ -404,6 +445,13 @@ int main(int argc, char** argv) {
   if (target == "fuzz_extract_run_file" || target == "fuzz_write_run_summary") {
     const bool ok =
         target == "fuzz_extract_run_file" ? WriteRunFileSeeds(folder) : WriteSummarySeeds(folder);
+    if (ok) return 0;
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
+  if (target == "fuzz_pc_logger_input" || target == "fuzz_run_number") {
+    const bool ok =
+        target == "fuzz_pc_logger_input" ? WritePcInputSeeds(folder) : WriteRunNumberSeeds(folder);
     if (ok) return 0;
     std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
     return 1;

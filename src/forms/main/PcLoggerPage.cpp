@@ -75,6 +75,8 @@ void PcLoggerPage::DeclarePcLoggerPage(Form& form, TabSheet* sheet) {
   PCOutPort = MakeRow<Label, 8>(form, sheet, "PCOutPort%d", {528, kRowTop + 4, 50, 13, 0, kRowStep},
                                 "Port X");
   UDOutPort = MakeRow<UpDown, 8>(form, sheet, "UDOutPort%d", {580, kRowTop, 16, 21, 0, kRowStep});
+  PCInBacklog =
+      MakeRow<Label, 8>(form, sheet, "PCInBacklog%d", {392, kRowTop + 4, 210, 13, 0, kRowStep}, "");
   SetUpDownRange(UDDeckType, 1, 4, 2);
   SetUpDownRange(UDOutPort, 1, 9, 1);
 
@@ -89,6 +91,7 @@ void PcLoggerPage::DeclarePcLoggerPage(Form& form, TabSheet* sheet) {
     DeckSetupCB[k]->SetVisible(false);
     LBDeckType[k]->SetVisible(false);
     PCOutPort[k]->SetVisible(false);
+    PCInBacklog[k]->SetVisible(false);
   }
 }
 

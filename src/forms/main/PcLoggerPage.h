@@ -37,6 +37,9 @@ struct PcLoggerPage {
   std::array<toolkit::UpDown*, 9> UDDeckType{};
   std::array<toolkit::Label*, 9> PCOutPort{};
   std::array<toolkit::UpDown*, 9> UDOutPort{};
+  // An input row's backlog, where an output row has its source: how far the input lags
+  // its records and what was lost (PCInBacklog1..); hidden while there is neither.
+  std::array<toolkit::Label*, 9> PCInBacklog{};
 
   void DeclarePcLoggerPage(toolkit::Form& form, toolkit::TabSheet* sheet);
 };

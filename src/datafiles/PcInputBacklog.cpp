@@ -1,0 +1,60 @@
+#include "datafiles/PcInputBacklog.h"
+
+#include "datafiles/PcRecords.h"
+#include "link/PortSlots.h"
+#include "platform/Format.h"
+
+namespace datafiles {
+
+PcInputBacklogState PcInputBacklog;
+
+const char kPcInputOverflowCaption[] = "PC-Logger Input Overflow";
+
+bool PcInputFallingBehind(int slot) {
+  return kvlink::PortQueuedBytes(slot) > static_cast<size_t>(kPcRecordDataSize);
+}
+
+std::string PcInputBacklogText(int slot, int32_t takenLastSecond) {
+  std::string text;
+  if (PcInputFallingBehind(slot)) {
+    const size_t queued = kvlink::PortQueuedBytes(slot);
+    // The bytes coming in now go into a record once the queue ahead of them is taken.
+    text = takenLastSecond > 0
+               ? platform::Format("Lag %.1f s", static_cast<double>(queued) / takenLastSecond)
+               : platform::Format("Waiting %zu K", queued / 1024);
+  }
+  const uint64_t lost = kvlink::PortOverrunBytes(slot);
+  if (lost > 0) {
+    if (!text.empty()) text += "  ";
+    text += platform::Format("Lost %llu bytes", static_cast<unsigned long long>(lost));
+  }
+  return text;
+}
+
+bool PcInputOverflowDue(int slot) {
+  if (slot < 1 || slot > 8) return false;
+  bool& warned = PcInputBacklog.OverflowWarned[static_cast<size_t>(slot)];
+  // A port opened again starts with nothing lost, and is warned of again.
+  if (kvlink::PortOverrunBytes(slot) == 0) {
+    warned = false;
+    return false;
+  }
+  if (warned) return false;
+  warned = true;
+  return true;
+}
+
+std::string PcInputOverflowText(int slot) {
+  return platform::Format(
+      "%c%cPC-Logger Port %d (COM%d) receives more than the PC-Logger records can carry: "
+      "%llu bytes have been lost. Set a higher record rate on the PC-Logger page; each "
+      "record carries at most %d bytes of all inputs.",
+      '\r', '\n', slot, kvlink::PortSlots[static_cast<size_t>(slot)].comNumber,
+      static_cast<unsigned long long>(kvlink::PortOverrunBytes(slot)), kPcRecordDataSize);
+}
+
+void ResetPcInputBacklog() {
+  PcInputBacklog = {};
+}
+
+}  // namespace datafiles
