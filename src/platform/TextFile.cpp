@@ -10,6 +10,8 @@
 #include <limits>
 #include <vector>
 
+#include "platform/OpenFile.h"
+
 namespace platform {
 namespace {
 
@@ -94,14 +96,11 @@ bool ReadWholeFile(const std::string& path, std::string* out, std::string* error
   return ReadFileHead(path, std::numeric_limits<std::size_t>::max(), out, error);
 }
 
-bool ReadFileHead(const std::string& path, std::size_t limit, std::string* out,
-                  std::string* error) {
+bool ReadFileHead(const std::string& path, std::size_t limit, std::string* out, std::string* error,
+                  OpenRefusal* why) {
   out->clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    SetError(error, Why(path, "cannot open", errno));
-    return false;
-  }
+  const int fd = OpenRegularFile(path, error, why);
+  if (fd < 0) return false;
   char buf[65536];
   while (out->size() < limit) {
     ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out->size()));

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/OpenFile.h"
+
 namespace platform {
 
 // Replaces `path` with `bytes` atomically. On failure returns false, says why in
@@ -15,10 +17,13 @@ namespace platform {
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error);
 
 // Reads the whole file as bytes. On failure returns false, says why, and leaves
-// `out` empty.
+// `out` empty. Only a regular file is read: anything else is refused without waiting
+// (OpenRegularFile).
 bool ReadWholeFile(const std::string& path, std::string* out, std::string* error);
-// The same for at most the first `limit` bytes.
-bool ReadFileHead(const std::string& path, std::size_t limit, std::string* out, std::string* error);
+// The same for at most the first `limit` bytes; `why` (when given) tells a file that
+// could not be opened from one refused as no regular file.
+bool ReadFileHead(const std::string& path, std::size_t limit, std::string* out, std::string* error,
+                  OpenRefusal* why = nullptr);
 
 // Appends `line` and CR LF to `text`: for building a file that WriteFileAtomic saves.
 void AppendCrLfLine(std::string* text, std::string_view line);

@@ -1,3 +1,4 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -181,3 +182,42 @@ TEST_F(TextFileTest, ReadWholeFileGivesTheBytesOrSaysWhy) {
 }
 
 }  // namespace
+
+// What is no regular file is refused at once and named; a regular one comes back with
+// blocking reads and close-on-exec.
+TEST_F(TextFileTest, OnlyARegularFileIsOpenedAndNothingWaits) {
+  Put(Path("plain"), "x");
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  fs::create_symlink(Path("loop2"), Path("loop"));
+  fs::create_symlink(Path("loop"), Path("loop2"));
+  fs::create_symlink("/dev/zero", Path("zero"));
+  struct Case {
+    std::string path;
+    platform::OpenRefusal why;
+    std::string error;  // after "PATH: "
+  };
+  const Case cases[] = {
+      {Path("fifo"), platform::OpenRefusal::NotRegular, "not a regular file (a FIFO)"},
+      {dir_, platform::OpenRefusal::NotRegular, "not a regular file (a folder)"},
+      {"/dev/zero", platform::OpenRefusal::NotRegular, "not a regular file (a device)"},
+      {Path("zero"), platform::OpenRefusal::NotRegular, "not a regular file (a device)"},
+      {Path("loop"), platform::OpenRefusal::CannotOpen,
+       "cannot open: Too many levels of symbolic links"},
+      {Path("absent"), platform::OpenRefusal::CannotOpen, "cannot open: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    platform::OpenRefusal why = platform::OpenRefusal::None;
+    EXPECT_EQ(platform::OpenRegularFile(c.path, &error, &why), -1);
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(error, c.path + ": " + c.error);
+  }
+  platform::OpenRefusal why = platform::OpenRefusal::NotRegular;
+  const int fd = platform::OpenRegularFile(Path("plain"), nullptr, &why);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(why, platform::OpenRefusal::None);
+  EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+  ::close(fd);
+}
