@@ -106,6 +106,7 @@ void TForm1::StartRunUpload() {
   std::error_code ec;
   Upload.UploadFolder = std::filesystem::current_path(ec).string();
   Upload.UploadFilesRemaining = count;
+  Upload.UploadBatchSize = count;
   // A Cancel pressed while no batch ran must not cut this one short.
   Upload.UploadCancelRequested = 0;
   Upload.CurrentRunIndex = -1;
@@ -153,8 +154,11 @@ int32_t TForm1::RequestNextRunUpload() {
     Upload.UploadFileName = platform::Format("run.%03d", Upload.CurrentRunNumber);
     const std::string path = UploadPath();
 
+    // Every file of a batch asks, the last one too: run numbers start again after the
+    // logger's memory is cleared, so an older deployment's file may bear this name. The
+    // one file of a one-file batch has had the save dialog's own question.
     toolkit::Answer answer = toolkit::Answer::Yes;
-    if (Upload.UploadFilesRemaining > 1 && NonEmptyFileAt(path))
+    if (Upload.UploadBatchSize > 1 && NonEmptyFileAt(path))
       answer = toolkit::MessageBox(
           platform::Format("File %s Exists ... Overwrite ?\n\n%cYes = Overwrite File\n%cNo = "
                            "Skip file\n%cCancel = Abort Upload",
@@ -167,6 +171,15 @@ int32_t TForm1::RequestNextRunUpload() {
     if (answer == toolkit::Answer::No) {
       RunDirectory.RunSelected[i] = 0;
       Upload.UploadFilesRemaining -= 1;
+      if (Upload.UploadFilesRemaining == 0) {
+        // The last file skipped: the batch is done, as after its last end block, and
+        // nothing of it is left pending for the next.
+        Upload.UploadState = 0;
+        EndBatch();
+        UpLoadRun->SetCaption("Upload is Complete");
+        Upload.UploadIdleTicks = datafiles::kUploadFinishedTicks;
+        return 0;
+      }
       continue;
     }
 

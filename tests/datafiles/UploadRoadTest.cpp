@@ -260,40 +260,56 @@ TEST_F(UploadRoad, AStalledBatchEndsOnCancel) {
   EXPECT_FALSE(std::filesystem::exists(RunPath(2)));
 }
 
-TEST_F(UploadRoad, TheOverwritePromptsThreeAnswers) {
+// Every existing file of a batch asks, the last one too: an older deployment's run of the
+// same number is not written over without a word.
+TEST_F(UploadRoad, EveryExistingFileOfABatchAsksBeforeItIsWrittenOver) {
   struct Case {
-    Answer answer;
+    std::vector<Answer> answers;
     bool firstWritten, secondWritten;
     const char* status;
   };
   ASSERT_NO_FATAL_FAILURE(Connect({MakeRun(1, 2000), MakeRun(2, 2000)}));
-  for (const Case c : {Case{Answer::Yes, true, true, "Upload is Complete"},
-                       Case{Answer::No, false, true, "Upload is Complete"},
-                       Case{Answer::Cancel, false, false, "Upload Cancelled"}}) {
+  const Case cases[] = {
+      {{Answer::Yes, Answer::Yes}, true, true, "Upload is Complete"},
+      {{Answer::No, Answer::Yes}, false, true, "Upload is Complete"},
+      {{Answer::Yes, Answer::No}, true, false, "Upload is Complete"},
+      {{Answer::No, Answer::No}, false, false, "Upload is Complete"},
+      {{Answer::Cancel}, false, false, "Upload Cancelled"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
     const Bytes old{1, 2, 3};
     for (int n : {1, 2}) std::ofstream(RunPath(n), std::ios::binary).write("\1\2\3", 3);
     h.dialogs.boxes.clear();
-    h.dialogs.QueueAnswer(c.answer);
+    for (Answer a : c.answers) h.dialogs.QueueAnswer(a);
+    main().UpLoadRun->SetCaption("");
     main().LBProfiles->SetSelected(0, false);
     main().LBProfiles->SetSelected(1, false);
     ASSERT_NO_FATAL_FAILURE(Upload({0, 1}));
     ASSERT_TRUE(Ended());
-    // Only the first file asks: the last of a batch is written over without a question.
-    ASSERT_EQ(h.dialogs.boxes.size(), 1u);
-    EXPECT_EQ(h.dialogs.boxes[0].text,
-              "File run.001 Exists ... Overwrite ?\n\n\tYes = Overwrite File\n\tNo = Skip "
-              "file\n\tCancel = Abort Upload");
-    EXPECT_EQ(h.dialogs.boxes[0].caption, "");
-    EXPECT_EQ(h.dialogs.boxes[0].buttons, toolkit::Buttons::YesNoCancel);
-    EXPECT_TRUE(h.dialogs.beeps.empty());
-    EXPECT_EQ(ReadFile(RunPath(1)) == runs.Runs()[0].file, c.firstWritten);
-    EXPECT_EQ(ReadFile(RunPath(2)) == runs.Runs()[1].file, c.secondWritten);
-    if (!c.firstWritten) {
-      EXPECT_EQ(ReadFile(RunPath(1)), old);
+    for (size_t k = 0; k < c.answers.size(); ++k) {
+      EXPECT_EQ(h.dialogs.boxes[k].text,
+                platform::Format("File run.%03d Exists ... Overwrite ?\n\n\tYes = Overwrite "
+                                 "File\n\tNo = Skip file\n\tCancel = Abort Upload",
+                                 static_cast<int>(k + 1)));
+      EXPECT_EQ(h.dialogs.boxes[k].caption, "");
+      EXPECT_EQ(h.dialogs.boxes[k].buttons, toolkit::Buttons::YesNoCancel);
     }
+    EXPECT_TRUE(h.dialogs.beeps.empty());
+    EXPECT_EQ(ReadFile(RunPath(1)), c.firstWritten ? runs.Runs()[0].file : old);
+    EXPECT_EQ(ReadFile(RunPath(2)), c.secondWritten ? runs.Runs()[1].file : old);
     EXPECT_EQ(main().UpLoadRun->Caption(), c.status);
     h.dialogs.beeps.clear();
   }
+  // A one-file batch over an existing file: the save dialog asked, nothing more does.
+  std::ofstream(RunPath(2), std::ios::binary).write("\1\2\3", 3);
+  h.dialogs.boxes.clear();
+  main().LBProfiles->SetSelected(0, false);
+  main().LBProfiles->SetSelected(1, false);
+  ASSERT_NO_FATAL_FAILURE(Upload({1}));
+  ASSERT_TRUE(Ended());
+  EXPECT_TRUE(h.dialogs.boxes.empty());
+  EXPECT_EQ(ReadFile(RunPath(2)), runs.Runs()[1].file);
 }
 
 }  // namespace
