@@ -1,6 +1,8 @@
 // Text and whole-file helpers. Text files end their lines in CR LF. Whole-file saves
 // go to a temporary file in the same folder that is synced and then renamed over the
-// target, so that a failure leaves the old file as it was and no half-written one.
+// target, so that a failure leaves the old file as it was and no half-written one. A
+// save killed before its rename leaves its temporary file; the next save of the same
+// name removes it.
 #pragma once
 
 #include <cstdio>
