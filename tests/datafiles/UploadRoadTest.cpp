@@ -231,11 +231,75 @@ TEST_F(UploadRoad, CancelDuringTheFirstOfTwoFilesEndsAfterIt) {
   ASSERT_TRUE(Ended());
   EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
   EXPECT_FALSE(std::filesystem::exists(RunPath(2)));
-  // The logger sent the end block next: the first file is short, and said so.
-  EXPECT_LT(ReadFile(RunPath(1)).size(), 6000u);
-  EXPECT_EQ(h.dialogs.CountCaption("Run.001 - File Upload Error"), 1);
+  // The logger sent the end block next: the first file is kept as it came, said to be
+  // partial, and not taken for a whole run.
+  const Bytes kept = ReadFile(RunPath(1));
+  ASSERT_LT(kept.size(), 6000u);
+  EXPECT_EQ(kept, Bytes(runs.Runs()[0].file.begin(), runs.Runs()[0].file.begin() + kept.size()));
+  ASSERT_EQ(h.dialogs.boxes.size(), 1u);
+  EXPECT_EQ(h.dialogs.boxes[0].caption, "Upload Cancelled");
+  EXPECT_EQ(h.dialogs.boxes[0].text,
+            platform::Format("The upload was cancelled: %s is partial (%zu of 6000 bytes), kept "
+                             "as received and not extracted",
+                             RunPath(1).c_str(), kept.size()));
+  EXPECT_FALSE(std::filesystem::exists(h.folder + "/Battery.001"));
   h.Run(5000);
   EXPECT_FALSE(std::filesystem::exists(RunPath(2)));
+}
+
+// The logger port hangs up in the middle of a file: the batch ends there, with every byte
+// that came on disk and the warning of a short file, and asks for nothing more.
+TEST_F(UploadRoad, AHangUpMidUploadEndsTheBatchWithTheBytesKept) {
+  ASSERT_NO_FATAL_FAILURE(Connect({MakeRun(1, 20000), MakeRun(2, 3000)}));
+  ASSERT_NO_FATAL_FAILURE(Upload({0, 1}));
+  ASSERT_TRUE(h.RunUntil([] { return datafiles::Upload.UploadReceivedBytes > 5000; }, 10000));
+  testing::internal::CaptureStderr();  // the port layer reports the hang-up there
+  sim.HangUp();
+  const uint32_t before = datafiles::Upload.UploadReceivedBytes;
+  ASSERT_TRUE(Ended(5000)) << "the batch waits for a logger that has gone";
+  testing::internal::GetCapturedStderr();
+  const Bytes kept = ReadFile(RunPath(1));
+  EXPECT_GE(kept.size(), before);
+  EXPECT_EQ(kept.size(), datafiles::Upload.UploadReceivedBytes);
+  ASSERT_LT(kept.size(), 20000u);
+  EXPECT_EQ(kept, Bytes(runs.Runs()[0].file.begin(), runs.Runs()[0].file.begin() + kept.size()));
+  EXPECT_EQ(h.dialogs.CountCaption("Run.001 - File Upload Error"), 1);
+  ASSERT_FALSE(h.dialogs.boxes.empty());
+  EXPECT_EQ(h.dialogs.boxes[0].text, kSmaller);
+  EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
+  EXPECT_FALSE(main().TTimeout->Enabled());
+  h.Run(5000);
+  EXPECT_FALSE(std::filesystem::exists(RunPath(2)));
+  EXPECT_EQ(datafiles::Upload.UploadFilesRemaining, 0);
+}
+
+// The size check is exact: one byte off the listed size either way is reported.
+TEST_F(UploadRoad, AFileOneByteOffItsListedSizeSaysSo) {
+  struct Case {
+    int listedMinusSent;
+    const char* warning;  // nullptr: none
+  };
+  const Case cases[] = {{1, kSmaller}, {-1, "File Sent is Bigger than Expected"}, {0, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listedMinusSent);
+    sim::SimRun run = MakeRun(4, 2500);
+    run.listedSize = static_cast<uint32_t>(2500 + c.listedMinusSent);
+    ASSERT_NO_FATAL_FAILURE(Connect({run}));
+    h.dialogs.boxes.clear();
+    main().LBProfiles->SetSelected(0, false);
+    ASSERT_NO_FATAL_FAILURE(Upload({0}));
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(ReadFile(RunPath(4)), run.file);
+    ASSERT_EQ(h.dialogs.boxes.size(), c.warning ? 1u : 0u);
+    if (c.warning) {
+      EXPECT_EQ(h.dialogs.boxes[0].caption, "Run.004 - File Upload Error");
+      EXPECT_EQ(h.dialogs.boxes[0].text, c.warning);
+    }
+    // Extracted all the same.
+    EXPECT_TRUE(std::filesystem::exists(h.folder + "/Battery.004"));
+    std::filesystem::remove(h.folder + "/Battery.004");
+    EXPECT_EQ(main().UpLoadRun->Caption(), "Upload is Complete");
+  }
 }
 
 TEST_F(UploadRoad, AStalledBatchEndsOnCancel) {
@@ -254,7 +318,11 @@ TEST_F(UploadRoad, AStalledBatchEndsOnCancel) {
   EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
   EXPECT_EQ(ReadFile(RunPath(1)),
             Bytes(runs.Runs()[0].file.begin(), runs.Runs()[0].file.begin() + 1026));
-  EXPECT_EQ(h.dialogs.CountCaption("Run.001 - File Upload Error"), 1);
+  EXPECT_EQ(h.dialogs.CountCaption("Run.001 - File Upload Error"), 0);
+  ASSERT_EQ(h.dialogs.CountCaption("Upload Cancelled"), 1);
+  EXPECT_EQ(h.dialogs.boxes.back().text,
+            "The upload was cancelled: " + RunPath(1) +
+                " is partial (1026 of 3000 bytes), kept as received and not extracted");
   EXPECT_FALSE(main().TTimeout->Enabled());
   h.Run(5000);
   EXPECT_FALSE(std::filesystem::exists(RunPath(2)));
