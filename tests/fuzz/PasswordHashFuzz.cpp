@@ -8,11 +8,11 @@
 
 #include <cstdint>
 #include <cstdlib>
-#include <cstring>
 #include <optional>
 #include <string>
 #include <string_view>
 
+#include "TwoTexts.h"
 #include "config/FactoryPassword.h"
 
 namespace {
@@ -52,11 +52,7 @@ class QuietStderr {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const char* bytes = reinterpret_cast<const char*>(data);
-  const void* zero = std::memchr(bytes, 0, size);
-  const size_t split = zero ? static_cast<size_t>(static_cast<const char*>(zero) - bytes) : size;
-  const std::string hash(bytes, split);
-  const std::string entry = split < size ? std::string(bytes + split + 1, size - split - 1) : "";
+  const auto [hash, entry] = fuzz::TwoTexts(data, size);
 
   const auto refused = config::RefusedHashReason(hash);
   if (refused && (refused->empty() || refused->find_first_of("\r\n") != std::string::npos)) abort();
