@@ -4,7 +4,6 @@
 // The input is the time text, a zero byte, and the date text.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
 #include "TwoTexts.h"
