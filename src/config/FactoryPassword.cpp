@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <memory>
@@ -73,6 +74,32 @@ bool UsableHash(const std::string& hash) {
   return hash.find_first_of(std::string_view("\0\n\r", 3)) == std::string::npos;
 }
 
+// The schemes whose cost and length limits suit a password worth locking anything with.
+constexpr std::string_view kStrongSchemes[] = {"$y$", "$6$", "$5$", "$2a$", "$2b$", "$2y$"};
+
+bool StrongScheme(std::string_view hash) {
+  for (std::string_view scheme : kStrongSchemes)
+    if (hash.starts_with(scheme)) return true;
+  return false;
+}
+
+// What a refused hash is, for the line that says why it is refused.
+std::string SchemeName(std::string_view hash) {
+  if (hash.starts_with("$1$")) return "an MD5 crypt hash";
+  if (hash.starts_with("_")) return "an extended DES crypt hash";
+  constexpr std::string_view kCrypt64 =
+      "./0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+  if (hash.size() == 13 && hash.find_first_not_of(kCrypt64) == std::string_view::npos)
+    return "a traditional DES crypt hash (only eight characters count)";
+  if (!hash.starts_with("$")) return "no crypt hash";
+  const size_t end = hash.find('$', 1);
+  const std::string_view id = hash.substr(1, end == std::string_view::npos ? 0 : end - 1);
+  const bool named =
+      !id.empty() && id.size() <= 8 &&
+      id.find_first_not_of("abcdefghijklmnopqrstuvwxyz0123456789") == std::string_view::npos;
+  return named ? "a hash of the crypt scheme $" + std::string(id) + "$" : "no crypt hash";
+}
+
 bool SameInConstantTime(const char* a, size_t aLength, const std::string& b) {
   if (aLength != b.size()) return false;
   unsigned char diff = 0;
@@ -83,12 +110,18 @@ bool SameInConstantTime(const char* a, size_t aLength, const std::string& b) {
 }  // namespace
 
 std::optional<std::string> PasswordPrefix(const std::string& entry) {
+  if (entry.empty()) return std::nullopt;
   size_t at = 0;
-  for (int count = 0; count < kPasswordLength; ++count) {
-    if (at >= entry.size()) return std::nullopt;
+  for (int count = 0; count < kPasswordLength && at < entry.size(); ++count)
     at += CharLength(entry, at);
-  }
   return entry.substr(0, at);
+}
+
+std::optional<std::string> RefusedHashReason(const std::string& hash) {
+  if (StrongScheme(hash)) return std::nullopt;
+  return "factory password hash refused: it is " + SchemeName(hash) +
+         ", and only yescrypt ($y$), SHA-512 ($6$), SHA-256 ($5$) and bcrypt ($2a$, $2b$, "
+         "$2y$) hashes are accepted; no factory password is set";
 }
 
 std::optional<std::string> ProvisionedPasswordHash() {
@@ -105,12 +138,16 @@ std::optional<std::string> ProvisionedPasswordHash() {
     if (!hash->empty() && hash->back() == '\r') hash->pop_back();
   }
   if (!UsableHash(*hash)) return std::nullopt;
+  if (const auto why = RefusedHashReason(*hash)) {
+    std::fprintf(stderr, "kvhost: %s\n", why->c_str());
+    return std::nullopt;
+  }
   return hash;
 }
 
 bool PasswordMatchesHash(const std::string& entry, const std::string& hash) {
   std::optional<std::string> prefix = PasswordPrefix(entry);
-  if (!prefix || !UsableHash(hash)) return false;
+  if (!prefix || !UsableHash(hash) || RefusedHashReason(hash)) return false;
   // About 32 KiB: kept off the stack, zeroed before and after use.
   auto data = std::make_unique<crypt_data>();
   std::memset(data.get(), 0, sizeof(crypt_data));

@@ -1,7 +1,6 @@
 // The calibration (.alg) and hardware (.hdw) image files: each holds one record, byte
 // for byte as on the wire, and nothing else. A save writes what the page shows; a load
 // shows the file and leaves the page not current, sending nothing.
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -69,11 +68,14 @@ int16_t TForm1::LoadBinaryBlock(const std::string& title, const std::string& def
                                 uint8_t packetType) {
   SetUpDialog(*OpenGenericDlg, title, defaultExt, filter);
   if (!OpenGenericDlg->Execute()) return 0;
-  std::ifstream file(OpenGenericDlg->FileName, std::ios::binary);
-  if (!file) return 0;
-  std::vector<char> scratch(record.size());
-  file.read(scratch.data(), static_cast<std::streamsize>(scratch.size()));
-  if (file.gcount() != static_cast<std::streamsize>(scratch.size())) return 0;
+  std::string scratch, error;
+  platform::OpenRefusal why;
+  if (!platform::ReadFileHead(OpenGenericDlg->FileName, record.size(), &scratch, &error, &why)) {
+    // A FIFO or a device chosen here would never give its bytes: refused, and said so.
+    if (why == platform::OpenRefusal::NotRegular) kvlink::ShowWarning("File Not Loaded", error);
+    return 0;
+  }
+  if (scratch.size() != record.size()) return 0;
   if (!IsWholeRecord(scratch, packetType)) {
     kvlink::ShowWarning("File Error", "The file " + OpenGenericDlg->FileName + " is not " +
                                           FileKind(packetType) +

@@ -1,5 +1,7 @@
 #include "datafiles/ExtractRunFile.h"
 
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -12,6 +14,7 @@
 #include "monitor/ArchiveRecord.h"
 #include "monitor/StatsWindow.h"
 #include "platform/Format.h"
+#include "platform/OpenFile.h"
 
 namespace datafiles {
 
@@ -248,8 +251,20 @@ void ExtractRunFile(const std::string& path, int32_t option, const std::string& 
     return;
   }
   Upload.CurrentRunNumber = *runNumber;
-  std::unique_ptr<std::FILE, FileCloser> input(std::fopen(path.c_str(), "rb"));
-  if (!input) return;
+  std::string error;
+  platform::OpenRefusal why;
+  const int fd = platform::OpenRegularFile(path, &error, &why);
+  if (fd < 0) {
+    // A FIFO or a device would never end: it is refused, and said so.
+    if (why == platform::OpenRefusal::NotRegular)
+      kvlink::ShowWarning("Run File Not Extracted", error);
+    return;
+  }
+  std::unique_ptr<std::FILE, FileCloser> input(::fdopen(fd, "rb"));
+  if (!input) {
+    ::close(fd);
+    return;
+  }
 
   Extraction.OutputFolder = folder;
   for (ExtractOutput& out : Extraction.ExtractOutputFiles) out = {};

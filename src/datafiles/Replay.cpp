@@ -16,6 +16,7 @@
 #include "monitor/ArchiveRecord.h"
 #include "platform/Clock.h"
 #include "platform/Format.h"
+#include "platform/OpenFile.h"
 
 namespace datafiles {
 
@@ -126,9 +127,15 @@ void TForm1::StartReplay(int32_t type, const char* title) {
   OpenReplayDialog->Title = title;
   if (!OpenReplayDialog->Execute()) return;
   const std::string name = OpenReplayDialog->FileName;
-  const int fd = ::open(name.c_str(), O_RDONLY | O_CLOEXEC);
-  // A file that cannot be opened starts nothing, and says nothing.
-  if (fd < 0) return;
+  std::string error;
+  platform::OpenRefusal why;
+  const int fd = platform::OpenRegularFile(name, &error, &why);
+  // A file that cannot be opened starts nothing, and says nothing; one that is no file
+  // at all (a FIFO would never end) says so.
+  if (fd < 0) {
+    if (why == platform::OpenRefusal::NotRegular) kvlink::ShowWarning("Replay Not Started", error);
+    return;
+  }
   struct stat st;
   if (::fstat(fd, &st) != 0) {
     ::close(fd);

@@ -60,6 +60,13 @@ void EndBatch() {
   Upload.UploadCancelRequested = 0;
 }
 
+// The logger port hung up and every byte that came before has been taken: no block
+// will come any more.
+bool LoggerPortGone() {
+  const platform::SerialPort& port = kvlink::PortSlots[kvlink::kLoggerSlot].port;
+  return port.Vanished() && port.Buffered() == 0;
+}
+
 bool NonEmptyFileAt(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 &&
@@ -106,6 +113,7 @@ void TForm1::StartRunUpload() {
   std::error_code ec;
   Upload.UploadFolder = std::filesystem::current_path(ec).string();
   Upload.UploadFilesRemaining = count;
+  Upload.UploadBatchSize = count;
   // A Cancel pressed while no batch ran must not cut this one short.
   Upload.UploadCancelRequested = 0;
   Upload.CurrentRunIndex = -1;
@@ -120,6 +128,17 @@ void TForm1::UploadPacingStep() {
     ~Release() { Upload.PacingRunning = false; }
   } release;
 
+  // A batch does not wait for a logger that has gone: the file under way ends as at its
+  // end block, with what came, and no further file is asked for.
+  if (Upload.UploadFilesRemaining != 0 && Upload.ExtractingFlag == 0 && LoggerPortGone()) {
+    if (Upload.UploadFile.is_open()) {
+      EndUploadFile(/*lastOfBatch=*/true);
+    } else {
+      EndBatch();
+      UpLoadRun->SetCaption("Upload Cancelled");
+    }
+    return;
+  }
   if (Upload.UploadFilesRemaining != 0 && Upload.UploadIdleTicks > 2 &&
       Upload.UploadIdleTicks < datafiles::kUploadFinishedTicks) {
     if (Upload.UploadState == 1 && Upload.ExtractingFlag == 0)
@@ -153,8 +172,11 @@ int32_t TForm1::RequestNextRunUpload() {
     Upload.UploadFileName = platform::Format("run.%03d", Upload.CurrentRunNumber);
     const std::string path = UploadPath();
 
+    // Every file of a batch asks, the last one too: run numbers start again after the
+    // logger's memory is cleared, so an older deployment's file may bear this name. The
+    // one file of a one-file batch has had the save dialog's own question.
     toolkit::Answer answer = toolkit::Answer::Yes;
-    if (Upload.UploadFilesRemaining > 1 && NonEmptyFileAt(path))
+    if (Upload.UploadBatchSize > 1 && NonEmptyFileAt(path))
       answer = toolkit::MessageBox(
           platform::Format("File %s Exists ... Overwrite ?\n\n%cYes = Overwrite File\n%cNo = "
                            "Skip file\n%cCancel = Abort Upload",
@@ -167,6 +189,15 @@ int32_t TForm1::RequestNextRunUpload() {
     if (answer == toolkit::Answer::No) {
       RunDirectory.RunSelected[i] = 0;
       Upload.UploadFilesRemaining -= 1;
+      if (Upload.UploadFilesRemaining == 0) {
+        // The last file skipped: the batch is done, as after its last end block, and
+        // nothing of it is left pending for the next.
+        Upload.UploadState = 0;
+        EndBatch();
+        UpLoadRun->SetCaption("Upload is Complete");
+        Upload.UploadIdleTicks = datafiles::kUploadFinishedTicks;
+        return 0;
+      }
       continue;
     }
 
@@ -242,7 +273,7 @@ void TForm1::WriteUploadData(std::span<const uint8_t> data) {
                       "The Run File could not be Written");
 }
 
-void TForm1::EndUploadFile() {
+void TForm1::EndUploadFile(bool lastOfBatch) {
   Upload.UploadState = 0;
   CloseUploadFile();
   Upload.ExtractingFlag = 1;
@@ -250,26 +281,39 @@ void TForm1::EndUploadFile() {
   Upload.UploadFilesRemaining -= 1;
 
   const int32_t i = Upload.CurrentRunIndex;
-  if (i >= 0 && i < datafiles::kMaxRuns) {
-    const uint32_t expected = RunDirectory.RunSizes[i];
-    if (expected > Upload.UploadReceivedBytes)
-      kvlink::ShowWarning(UploadErrorCaption(Upload.CurrentRunNumber),
-                          "File Sent is Smaller than Expected");
-    else if (expected < Upload.UploadReceivedBytes)
-      kvlink::ShowWarning(UploadErrorCaption(Upload.CurrentRunNumber),
-                          "File Sent is Bigger than Expected");
-    RunDirectory.RunSelected[i] = 0;
+  const bool listed = i >= 0 && i < datafiles::kMaxRuns;
+  const uint32_t expected = listed ? RunDirectory.RunSizes[i] : Upload.UploadReceivedBytes;
+  // Cut short by the operator's own Cancel: no fault of the link, and no whole run to
+  // extract. (A failed write also asks the logger to stop; it has said so already, and
+  // its file goes on as any short one.)
+  const bool cutByCancel = Upload.UploadCancelRequested && !Upload.UploadWriteFailed &&
+                           expected > Upload.UploadReceivedBytes;
+  if (cutByCancel) {
+    kvlink::ShowWarning("Upload Cancelled",
+                        platform::Format("The upload was cancelled: %s is partial (%lu of %lu "
+                                         "bytes), kept as received and not extracted",
+                                         UploadPath().c_str(),
+                                         static_cast<unsigned long>(Upload.UploadReceivedBytes),
+                                         static_cast<unsigned long>(expected)));
+  } else if (expected > Upload.UploadReceivedBytes) {
+    kvlink::ShowWarning(UploadErrorCaption(Upload.CurrentRunNumber),
+                        "File Sent is Smaller than Expected");
+  } else if (expected < Upload.UploadReceivedBytes) {
+    kvlink::ShowWarning(UploadErrorCaption(Upload.CurrentRunNumber),
+                        "File Sent is Bigger than Expected");
   }
+  if (listed) RunDirectory.RunSelected[i] = 0;
 
   // Into the batch's folder, whatever folder another dialog made current meanwhile.
-  datafiles::ExtractRunFile(UploadPath(), Upload.ExtractOption, Upload.UploadFolder);
+  if (!cutByCancel)
+    datafiles::ExtractRunFile(UploadPath(), Upload.ExtractOption, Upload.UploadFolder);
 
   Upload.ExtractingFlag = 0;
   if (Upload.UploadFilesRemaining == 0) {
     UpLoadRun->SetCaption("Upload is Complete");
     Upload.UploadIdleTicks = datafiles::kUploadFinishedTicks;
   }
-  if (Upload.UploadCancelRequested) {
+  if (Upload.UploadCancelRequested || lastOfBatch) {
     EndBatch();
     UpLoadRun->SetCaption("Upload Cancelled");
   }

@@ -15,6 +15,7 @@ inline constexpr int32_t kUploadFinishedTicks = 999999;
 struct UploadBatchState {
   int32_t UploadState = 0;           // 0 idle, 1 requested, 2 receiving
   int32_t UploadFilesRemaining = 0;  // not 0: a batch runs
+  int32_t UploadBatchSize = 0;       // files marked when the batch started
   int32_t UploadRequestPending = 0;
   int32_t UploadIdleTicks = 0;  // TTimeout ticks since the last request or block
   int32_t ExtractingFlag = 0;

@@ -319,7 +319,8 @@ class TForm1 : public toolkit::Form,
   // Appends a block's data to the run file, counting only what was written.
   void WriteUploadData(std::span<const uint8_t> data);
   // What the end block of the current file does: close, check, extract, end or go on.
-  void EndUploadFile();
+  // `lastOfBatch`: the logger has gone, and the batch ends with this file.
+  void EndUploadFile(bool lastOfBatch = false);
   void CloseUploadFile();
   void BTCancelUploadClick(Control* sender);
   void TTimeoutTimer(Control* sender);

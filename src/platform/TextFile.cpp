@@ -1,6 +1,8 @@
 #include "platform/TextFile.h"
 
+#include <dirent.h>
 #include <fcntl.h>
+#include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -9,6 +11,8 @@
 #include <cstring>
 #include <limits>
 #include <vector>
+
+#include "platform/OpenFile.h"
 
 namespace platform {
 namespace {
@@ -42,6 +46,50 @@ std::string FolderOf(const std::string& path) {
   return path.substr(0, slash);
 }
 
+constexpr char kTempSuffix[] = ".tmp.XXXXXX";
+constexpr size_t kTempRandomLength = 6;
+
+// The part of `path` after its folder.
+std::string BaseOf(const std::string& path) {
+  const size_t slash = path.rfind('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// `name` is what mkostemp makes of `base` and the suffix.
+bool IsTempNameOf(const std::string& name, const std::string& base) {
+  const std::string stem = base + ".tmp.";
+  if (name.size() != stem.size() + kTempRandomLength || name.compare(0, stem.size(), stem) != 0)
+    return false;
+  for (size_t i = stem.size(); i < name.size(); ++i) {
+    const char c = name[i];
+    if (!((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9'))) return false;
+  }
+  return true;
+}
+
+// Removes the temporary files that saves of `path` killed before their rename left
+// behind. A save holds a lock on its temporary file until the rename, and the system
+// lets go of it when the process dies: a file whose lock can be taken belongs to no
+// save that is still running.
+void RemoveLeftoverTemps(const std::string& path) {
+  const std::string folder = FolderOf(path);
+  const std::string base = BaseOf(path);
+  DIR* dir = ::opendir(folder.c_str());
+  if (dir == nullptr) return;
+  std::vector<std::string> leftovers;
+  while (const dirent* entry = ::readdir(dir))
+    if (IsTempNameOf(entry->d_name, base)) leftovers.push_back(folder + "/" + entry->d_name);
+  ::closedir(dir);
+  for (const std::string& leftover : leftovers) {
+    const int fd = ::open(leftover.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0) continue;
+    struct stat st;
+    if (::fstat(fd, &st) == 0 && S_ISREG(st.st_mode) && ::flock(fd, LOCK_EX | LOCK_NB) == 0)
+      ::unlink(leftover.c_str());
+    ::close(fd);
+  }
+}
+
 mode_t ModeForNewFile() {
   mode_t mask = ::umask(0);
   ::umask(mask);
@@ -58,14 +106,16 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
   struct stat old;
   mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 0777) : ModeForNewFile();
 
+  RemoveLeftoverTemps(path);
   std::vector<char> temp(path.begin(), path.end());
-  const char kSuffix[] = ".tmp.XXXXXX";
-  temp.insert(temp.end(), kSuffix, kSuffix + sizeof kSuffix);  // with the final NUL
+  temp.insert(temp.end(), kTempSuffix, kTempSuffix + sizeof kTempSuffix);  // with the NUL
   int fd = ::mkostemp(temp.data(), O_CLOEXEC);
   if (fd < 0) {
     SetError(error, Why(path, "cannot create a temporary file", errno));
     return false;
   }
+  // Held until the rename, so that another save's clean-up leaves this file alone.
+  ::flock(fd, LOCK_EX);
   auto abandon = [&](const char* what, int err) {
     if (fd >= 0) ::close(fd);
     ::unlink(temp.data());
@@ -75,10 +125,10 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
   if (!WriteAll(fd, bytes.data(), bytes.size())) return abandon("cannot write", errno);
   if (::fchmod(fd, mode) != 0) return abandon("cannot set the mode", errno);
   if (::fsync(fd) != 0) return abandon("cannot sync", errno);
-  int rc = ::close(fd);
-  fd = -1;
-  if (rc != 0 && errno != EINTR) return abandon("cannot write", errno);
   if (::rename(temp.data(), path.c_str()) != 0) return abandon("cannot replace", errno);
+  // Closed only now, to keep the lock up to the rename; fsync has reported whatever
+  // error the writes met.
+  ::close(fd);
 
   // The rename itself lasts once the folder is synced; a failure here changes nothing
   // the caller could act on.
@@ -94,14 +144,11 @@ bool ReadWholeFile(const std::string& path, std::string* out, std::string* error
   return ReadFileHead(path, std::numeric_limits<std::size_t>::max(), out, error);
 }
 
-bool ReadFileHead(const std::string& path, std::size_t limit, std::string* out,
-                  std::string* error) {
+bool ReadFileHead(const std::string& path, std::size_t limit, std::string* out, std::string* error,
+                  OpenRefusal* why) {
   out->clear();
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    SetError(error, Why(path, "cannot open", errno));
-    return false;
-  }
+  const int fd = OpenRegularFile(path, error, why);
+  if (fd < 0) return false;
   char buf[65536];
   while (out->size() < limit) {
     ssize_t n = ::read(fd, buf, std::min(sizeof buf, limit - out->size()));

@@ -1,11 +1,15 @@
 // Text and whole-file helpers. Text files end their lines in CR LF. Whole-file saves
 // go to a temporary file in the same folder that is synced and then renamed over the
-// target, so that a failure leaves the old file as it was and no half-written one.
+// target, so that a failure leaves the old file as it was and no half-written one. A
+// save killed before its rename leaves its temporary file; the next save of the same
+// name removes it.
 #pragma once
 
 #include <cstdio>
 #include <string>
 #include <string_view>
+
+#include "platform/OpenFile.h"
 
 namespace platform {
 
@@ -15,10 +19,13 @@ namespace platform {
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error);
 
 // Reads the whole file as bytes. On failure returns false, says why, and leaves
-// `out` empty.
+// `out` empty. Only a regular file is read: anything else is refused without waiting
+// (OpenRegularFile).
 bool ReadWholeFile(const std::string& path, std::string* out, std::string* error);
-// The same for at most the first `limit` bytes.
-bool ReadFileHead(const std::string& path, std::size_t limit, std::string* out, std::string* error);
+// The same for at most the first `limit` bytes; `why` (when given) tells a file that
+// could not be opened from one refused as no regular file.
+bool ReadFileHead(const std::string& path, std::size_t limit, std::string* out, std::string* error,
+                  OpenRefusal* why = nullptr);
 
 // Appends `line` and CR LF to `text`: for building a file that WriteFileAtomic saves.
 void AppendCrLfLine(std::string* text, std::string_view line);

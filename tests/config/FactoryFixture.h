@@ -21,10 +21,11 @@ namespace factorytest {
 inline constexpr char kPassword[] = "Tr1ton#42";  // nine characters
 inline constexpr char kHashVariable[] = "KVHOST_FACTORY_PASSWORD_HASH";
 
-// A SHA-512 crypt hash of `password` with a fresh salt.
-inline std::string MakeHash(const std::string& password) {
+// A crypt hash of `password` with a fresh salt, SHA-512 unless another scheme's prefix
+// is given ("" for traditional DES).
+inline std::string MakeHash(const std::string& password, const char* scheme = "$6$") {
   char salt[CRYPT_GENSALT_OUTPUT_SIZE] = {};
-  if (!crypt_gensalt_rn("$6$", 0, nullptr, 0, salt, sizeof salt))
+  if (!crypt_gensalt_rn(scheme, 0, nullptr, 0, salt, sizeof salt))
     throw std::runtime_error("no salt");
   auto data = std::make_unique<crypt_data>();
   std::memset(data.get(), 0, sizeof(crypt_data));

@@ -43,7 +43,9 @@ TEST(FactoryPassword, ThePrefixCountsCodePointsAndStraysAsOne) {
     std::optional<std::string> prefix;
   };
   const Case cases[] = {
-      {"12345678", std::nullopt},
+      {"", std::nullopt},
+      {"1", "1"},
+      {"12345678", "12345678"},
       {"123456789", "123456789"},
       {"1234567890", "123456789"},
       {"\xC3\xA4\xC3\xB6\xC3\xBC\xC3\x9F"
@@ -55,7 +57,7 @@ TEST(FactoryPassword, ThePrefixCountsCodePointsAndStraysAsOne) {
        "\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x97\xA5\xE6\x9C\xAC\xE8\xAA\x9E\xE6\x97\xA5\xE6"
        "\x9C\xAC\xE8\xAA\x9E"},
       {"\xFF\xFE\xC3\x41\x42\x43\x44\x45\x46\x47", "\xFF\xFE\xC3\x41\x42\x43\x44\x45\x46"},
-      {"\xF0\x9F\x98", std::nullopt},
+      {"\xF0\x9F\x98", "\xF0\x9F\x98"},  // three strays, three characters
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.entry);
@@ -130,6 +132,70 @@ TEST_F(HashSource, TheVariableComesFirstAndAnEmptyOneIsPassedOver) {
   }
   ScopedEnv empty(kHashVariable, "");
   EXPECT_EQ(config::ProvisionedPasswordHash(), fileHash);
+}
+
+TEST(FactoryPassword, APasswordOfOneToNineCharactersPassesTypedExactly) {
+  for (const std::string password : {"k", "Tr1ton#4", "Tr1ton#42"}) {
+    SCOPED_TRACE(password);
+    const std::string hash = MakeHash(password);
+    EXPECT_TRUE(config::PasswordMatchesHash(password, hash));
+    // Only the first nine characters of the entry count, so a longer password's tail is
+    // never needed, and an entry that goes on past a shorter password is another one.
+    EXPECT_EQ(config::PasswordMatchesHash(password + "Z", hash), password.size() == 9);
+    EXPECT_FALSE(config::PasswordMatchesHash(password.substr(0, password.size() - 1), hash));
+  }
+  // Through the check that guards the factory settings.
+  testsupport::AppHarness h;
+  ScopedEnv var(kHashVariable, MakeHash("Tr1ton#4"));
+  EXPECT_EQ(config::CheckPassword("Tr1ton#4"), 1);
+  EXPECT_TRUE(h.dialogs.boxes.empty());
+}
+
+// Every scheme but the strong ones is refused with one line on standard error, and the
+// lock acts as with no hash: even the right password is a wrong one.
+TEST_F(HashSource, AWeakSchemeIsRefusedAndSaysWhy) {
+  struct Case {
+    std::string hash;
+    const char* what;  // nullptr: accepted
+  };
+  const std::string des = MakeHash("Tr1ton#4", "");
+  const Case cases[] = {
+      {des, "a traditional DES crypt hash (only eight characters count)"},
+      {MakeHash("Tr1ton#4", "$1$"), "an MD5 crypt hash"},
+      {"_J9..CCCCXBrJUJV154M", "an extended DES crypt hash"},
+      {"$3$$8846f7eaee8fb117ad06bdd830b7586c", "a hash of the crypt scheme $3$"},
+      {"not a hash at all", "no crypt hash"},
+      {MakeHash("Tr1ton#4", "$y$"), nullptr},
+      {MakeHash("Tr1ton#4", "$6$"), nullptr},
+      {MakeHash("Tr1ton#4", "$5$"), nullptr},
+      {MakeHash("Tr1ton#4", "$2b$"), nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.hash);
+    ScopedEnv var(kHashVariable, c.hash);
+    testing::internal::CaptureStderr();
+    const auto provisioned = config::ProvisionedPasswordHash();
+    const std::string said = testing::internal::GetCapturedStderr();
+    if (!c.what) {
+      EXPECT_EQ(provisioned, c.hash);
+      EXPECT_EQ(said, "");
+      EXPECT_TRUE(config::PasswordMatchesHash("Tr1ton#4", c.hash));
+      continue;
+    }
+    EXPECT_FALSE(provisioned);
+    EXPECT_EQ(said, std::string("kvhost: factory password hash refused: it is ") + c.what +
+                        ", and only yescrypt ($y$), SHA-512 ($6$), SHA-256 ($5$) and bcrypt "
+                        "($2a$, $2b$, $2y$) hashes are accepted; no factory password is set\n");
+    EXPECT_FALSE(config::PasswordMatchesHash("Tr1ton#4", c.hash));
+  }
+  // The right password against a DES hash: refused as with no hash, the first rejection's
+  // text.
+  ScopedEnv var(kHashVariable, des);
+  testing::internal::CaptureStderr();
+  EXPECT_EQ(config::CheckPassword("Tr1ton#4"), 0);
+  EXPECT_NE(testing::internal::GetCapturedStderr().find("traditional DES"), std::string::npos);
+  ASSERT_EQ(h.dialogs.boxes.size(), 1u);
+  EXPECT_EQ(h.dialogs.boxes[0].caption, "Password Error");
 }
 
 TEST_F(HashSource, GarbageHashesAcceptNothing) {

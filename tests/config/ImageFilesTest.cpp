@@ -230,7 +230,10 @@ TEST_F(ImageFiles, WhatCannotBeReadChangesNothing) {
               before);
     EXPECT_EQ(config::FactorySettings.CalibrationCurrent, 1);
   }
-  EXPECT_TRUE(dialogs.boxes.empty());
+  // Only the folder, which is there but no file, says so.
+  ASSERT_EQ(dialogs.boxes.size(), 1u);
+  EXPECT_EQ(dialogs.boxes[0].caption, "File Not Loaded");
+  EXPECT_EQ(dialogs.boxes[0].text, In("folder.alg").string() + ": not a regular file (a folder)");
 }
 
 // A full-length file that is not such a record, by its own marker and checksum, is

@@ -231,11 +231,75 @@ TEST_F(UploadRoad, CancelDuringTheFirstOfTwoFilesEndsAfterIt) {
   ASSERT_TRUE(Ended());
   EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
   EXPECT_FALSE(std::filesystem::exists(RunPath(2)));
-  // The logger sent the end block next: the first file is short, and said so.
-  EXPECT_LT(ReadFile(RunPath(1)).size(), 6000u);
-  EXPECT_EQ(h.dialogs.CountCaption("Run.001 - File Upload Error"), 1);
+  // The logger sent the end block next: the first file is kept as it came, said to be
+  // partial, and not taken for a whole run.
+  const Bytes kept = ReadFile(RunPath(1));
+  ASSERT_LT(kept.size(), 6000u);
+  EXPECT_EQ(kept, Bytes(runs.Runs()[0].file.begin(), runs.Runs()[0].file.begin() + kept.size()));
+  ASSERT_EQ(h.dialogs.boxes.size(), 1u);
+  EXPECT_EQ(h.dialogs.boxes[0].caption, "Upload Cancelled");
+  EXPECT_EQ(h.dialogs.boxes[0].text,
+            platform::Format("The upload was cancelled: %s is partial (%zu of 6000 bytes), kept "
+                             "as received and not extracted",
+                             RunPath(1).c_str(), kept.size()));
+  EXPECT_FALSE(std::filesystem::exists(h.folder + "/Battery.001"));
   h.Run(5000);
   EXPECT_FALSE(std::filesystem::exists(RunPath(2)));
+}
+
+// The logger port hangs up in the middle of a file: the batch ends there, with every byte
+// that came on disk and the warning of a short file, and asks for nothing more.
+TEST_F(UploadRoad, AHangUpMidUploadEndsTheBatchWithTheBytesKept) {
+  ASSERT_NO_FATAL_FAILURE(Connect({MakeRun(1, 20000), MakeRun(2, 3000)}));
+  ASSERT_NO_FATAL_FAILURE(Upload({0, 1}));
+  ASSERT_TRUE(h.RunUntil([] { return datafiles::Upload.UploadReceivedBytes > 5000; }, 10000));
+  testing::internal::CaptureStderr();  // the port layer reports the hang-up there
+  sim.HangUp();
+  const uint32_t before = datafiles::Upload.UploadReceivedBytes;
+  ASSERT_TRUE(Ended(5000)) << "the batch waits for a logger that has gone";
+  testing::internal::GetCapturedStderr();
+  const Bytes kept = ReadFile(RunPath(1));
+  EXPECT_GE(kept.size(), before);
+  EXPECT_EQ(kept.size(), datafiles::Upload.UploadReceivedBytes);
+  ASSERT_LT(kept.size(), 20000u);
+  EXPECT_EQ(kept, Bytes(runs.Runs()[0].file.begin(), runs.Runs()[0].file.begin() + kept.size()));
+  EXPECT_EQ(h.dialogs.CountCaption("Run.001 - File Upload Error"), 1);
+  ASSERT_FALSE(h.dialogs.boxes.empty());
+  EXPECT_EQ(h.dialogs.boxes[0].text, kSmaller);
+  EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
+  EXPECT_FALSE(main().TTimeout->Enabled());
+  h.Run(5000);
+  EXPECT_FALSE(std::filesystem::exists(RunPath(2)));
+  EXPECT_EQ(datafiles::Upload.UploadFilesRemaining, 0);
+}
+
+// The size check is exact: one byte off the listed size either way is reported.
+TEST_F(UploadRoad, AFileOneByteOffItsListedSizeSaysSo) {
+  struct Case {
+    int listedMinusSent;
+    const char* warning;  // nullptr: none
+  };
+  const Case cases[] = {{1, kSmaller}, {-1, "File Sent is Bigger than Expected"}, {0, nullptr}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.listedMinusSent);
+    sim::SimRun run = MakeRun(4, 2500);
+    run.listedSize = static_cast<uint32_t>(2500 + c.listedMinusSent);
+    ASSERT_NO_FATAL_FAILURE(Connect({run}));
+    h.dialogs.boxes.clear();
+    main().LBProfiles->SetSelected(0, false);
+    ASSERT_NO_FATAL_FAILURE(Upload({0}));
+    ASSERT_TRUE(Ended());
+    EXPECT_EQ(ReadFile(RunPath(4)), run.file);
+    ASSERT_EQ(h.dialogs.boxes.size(), c.warning ? 1u : 0u);
+    if (c.warning) {
+      EXPECT_EQ(h.dialogs.boxes[0].caption, "Run.004 - File Upload Error");
+      EXPECT_EQ(h.dialogs.boxes[0].text, c.warning);
+    }
+    // Extracted all the same.
+    EXPECT_TRUE(std::filesystem::exists(h.folder + "/Battery.004"));
+    std::filesystem::remove(h.folder + "/Battery.004");
+    EXPECT_EQ(main().UpLoadRun->Caption(), "Upload is Complete");
+  }
 }
 
 TEST_F(UploadRoad, AStalledBatchEndsOnCancel) {
@@ -254,46 +318,66 @@ TEST_F(UploadRoad, AStalledBatchEndsOnCancel) {
   EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
   EXPECT_EQ(ReadFile(RunPath(1)),
             Bytes(runs.Runs()[0].file.begin(), runs.Runs()[0].file.begin() + 1026));
-  EXPECT_EQ(h.dialogs.CountCaption("Run.001 - File Upload Error"), 1);
+  EXPECT_EQ(h.dialogs.CountCaption("Run.001 - File Upload Error"), 0);
+  ASSERT_EQ(h.dialogs.CountCaption("Upload Cancelled"), 1);
+  EXPECT_EQ(h.dialogs.boxes.back().text,
+            "The upload was cancelled: " + RunPath(1) +
+                " is partial (1026 of 3000 bytes), kept as received and not extracted");
   EXPECT_FALSE(main().TTimeout->Enabled());
   h.Run(5000);
   EXPECT_FALSE(std::filesystem::exists(RunPath(2)));
 }
 
-TEST_F(UploadRoad, TheOverwritePromptsThreeAnswers) {
+// Every existing file of a batch asks, the last one too: an older deployment's run of the
+// same number is not written over without a word.
+TEST_F(UploadRoad, EveryExistingFileOfABatchAsksBeforeItIsWrittenOver) {
   struct Case {
-    Answer answer;
+    std::vector<Answer> answers;
     bool firstWritten, secondWritten;
     const char* status;
   };
   ASSERT_NO_FATAL_FAILURE(Connect({MakeRun(1, 2000), MakeRun(2, 2000)}));
-  for (const Case c : {Case{Answer::Yes, true, true, "Upload is Complete"},
-                       Case{Answer::No, false, true, "Upload is Complete"},
-                       Case{Answer::Cancel, false, false, "Upload Cancelled"}}) {
+  const Case cases[] = {
+      {{Answer::Yes, Answer::Yes}, true, true, "Upload is Complete"},
+      {{Answer::No, Answer::Yes}, false, true, "Upload is Complete"},
+      {{Answer::Yes, Answer::No}, true, false, "Upload is Complete"},
+      {{Answer::No, Answer::No}, false, false, "Upload is Complete"},
+      {{Answer::Cancel}, false, false, "Upload Cancelled"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "case " << (&c - cases));
     const Bytes old{1, 2, 3};
     for (int n : {1, 2}) std::ofstream(RunPath(n), std::ios::binary).write("\1\2\3", 3);
     h.dialogs.boxes.clear();
-    h.dialogs.QueueAnswer(c.answer);
+    for (Answer a : c.answers) h.dialogs.QueueAnswer(a);
+    main().UpLoadRun->SetCaption("");
     main().LBProfiles->SetSelected(0, false);
     main().LBProfiles->SetSelected(1, false);
     ASSERT_NO_FATAL_FAILURE(Upload({0, 1}));
     ASSERT_TRUE(Ended());
-    // Only the first file asks: the last of a batch is written over without a question.
-    ASSERT_EQ(h.dialogs.boxes.size(), 1u);
-    EXPECT_EQ(h.dialogs.boxes[0].text,
-              "File run.001 Exists ... Overwrite ?\n\n\tYes = Overwrite File\n\tNo = Skip "
-              "file\n\tCancel = Abort Upload");
-    EXPECT_EQ(h.dialogs.boxes[0].caption, "");
-    EXPECT_EQ(h.dialogs.boxes[0].buttons, toolkit::Buttons::YesNoCancel);
-    EXPECT_TRUE(h.dialogs.beeps.empty());
-    EXPECT_EQ(ReadFile(RunPath(1)) == runs.Runs()[0].file, c.firstWritten);
-    EXPECT_EQ(ReadFile(RunPath(2)) == runs.Runs()[1].file, c.secondWritten);
-    if (!c.firstWritten) {
-      EXPECT_EQ(ReadFile(RunPath(1)), old);
+    for (size_t k = 0; k < c.answers.size(); ++k) {
+      EXPECT_EQ(h.dialogs.boxes[k].text,
+                platform::Format("File run.%03d Exists ... Overwrite ?\n\n\tYes = Overwrite "
+                                 "File\n\tNo = Skip file\n\tCancel = Abort Upload",
+                                 static_cast<int>(k + 1)));
+      EXPECT_EQ(h.dialogs.boxes[k].caption, "");
+      EXPECT_EQ(h.dialogs.boxes[k].buttons, toolkit::Buttons::YesNoCancel);
     }
+    EXPECT_TRUE(h.dialogs.beeps.empty());
+    EXPECT_EQ(ReadFile(RunPath(1)), c.firstWritten ? runs.Runs()[0].file : old);
+    EXPECT_EQ(ReadFile(RunPath(2)), c.secondWritten ? runs.Runs()[1].file : old);
     EXPECT_EQ(main().UpLoadRun->Caption(), c.status);
     h.dialogs.beeps.clear();
   }
+  // A one-file batch over an existing file: the save dialog asked, nothing more does.
+  std::ofstream(RunPath(2), std::ios::binary).write("\1\2\3", 3);
+  h.dialogs.boxes.clear();
+  main().LBProfiles->SetSelected(0, false);
+  main().LBProfiles->SetSelected(1, false);
+  ASSERT_NO_FATAL_FAILURE(Upload({1}));
+  ASSERT_TRUE(Ended());
+  EXPECT_TRUE(h.dialogs.boxes.empty());
+  EXPECT_EQ(ReadFile(RunPath(2)), runs.Runs()[1].file);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
@@ -145,6 +146,32 @@ bool WritePcInputSeeds(const std::filesystem::path& folder) {
     Bytes b{seed.flags, seed.split};
     b.insert(b.end(), seed.bytes.begin(), seed.bytes.end());
     if (!WriteFile(folder / seed.name, b)) return false;
+  }
+  return true;
+}
+
+// Provisioned hashes of every scheme, each with an entry: the hash, a zero byte, the entry.
+// Each is a hash of "Tr1ton#4".
+bool WritePasswordHashSeeds(const std::filesystem::path& folder) {
+  const char* const pairs[][2] = {
+      {"$y$j9T$wcFwctybbtIDjhc68PY/i1$IuXCJ3dpyEcymiLLg05AMObGTgpgaiZUEE24G7Mny67", "Tr1ton#4"},
+      {"$6$g4h/MfGsh4gH/P9i$VU./X8LGZc5RBXTn/I/Rxr1ZsVNQYJ1vjYEOfF//"
+       "pgUeLlPziVpDWamJQtEvofC/GYWzFwV0px2eLtJFwhq0A1",
+       "Tr1ton#4"},
+      {"$5$Y2kvUzOIdpd482Ub$0x13nftBw2jbKdZG4568nt975OvYV6/m3Q79v3weKnA", "Tr1ton#4 and more"},
+      {"$2b$04$EHunXycEYF3YB7A2nN/z7.rFTNGkO34CEEAuasvFKtSmK/2t67b..", "Tr1ton#4"},
+      {"$1$rNmF8Soj$aRKs.Bt8p/MC7eY8e3Ph30", "Tr1ton#4"},
+      {"IH3pPEw9FHtPo", "Tr1ton#4"},
+      {"_J9..CCCCXBrJUJV154M", ""},
+      {"!$6$locked", "x"},
+      {"*", ""},
+  };
+  int k = 0;
+  for (const auto& p : pairs) {
+    Bytes seed(p[0], p[0] + std::strlen(p[0]));
+    seed.push_back(0);
+    seed.insert(seed.end(), p[1], p[1] + std::strlen(p[1]));
+    if (!WriteFile(folder / ("hash-" + std::to_string(k++)), seed)) return false;
   }
   return true;
 }
@@ -434,6 +461,11 @@ int main(int argc, char** argv) {
   }
   if (target == "fuzz_host_setup_file") {
     if (WriteHostSetupSeeds(folder)) return 0;
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
+  if (target == "fuzz_password_hash") {
+    if (WritePasswordHashSeeds(folder)) return 0;
     std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
     return 1;
   }

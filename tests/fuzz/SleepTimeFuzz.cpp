@@ -4,9 +4,9 @@
 // The input is the time text, a zero byte, and the date text.
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <string>
 
+#include "TwoTexts.h"
 #include "config/SleepTime.h"
 
 namespace {
@@ -37,11 +37,7 @@ void CheckScan(const std::string& text, char separator) {
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const char* bytes = reinterpret_cast<const char*>(data);
-  const void* zero = std::memchr(bytes, 0, size);
-  const size_t split = zero ? static_cast<size_t>(static_cast<const char*>(zero) - bytes) : size;
-  const std::string timeText(bytes, split);
-  std::string dateText = split < size ? std::string(bytes + split + 1, size - split - 1) : "";
+  auto [timeText, dateText] = fuzz::TwoTexts(data, size);
   dateText = dateText.substr(0, dateText.find('\0'));  // the rest as sscanf would see it
 
   CheckScan(timeText, ':');

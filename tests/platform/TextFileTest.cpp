@@ -1,6 +1,9 @@
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/file.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -181,3 +184,85 @@ TEST_F(TextFileTest, ReadWholeFileGivesTheBytesOrSaysWhy) {
 }
 
 }  // namespace
+
+// What is no regular file is refused at once and named; a regular one comes back with
+// blocking reads and close-on-exec.
+TEST_F(TextFileTest, OnlyARegularFileIsOpenedAndNothingWaits) {
+  Put(Path("plain"), "x");
+  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+  fs::create_symlink(Path("loop2"), Path("loop"));
+  fs::create_symlink(Path("loop"), Path("loop2"));
+  fs::create_symlink("/dev/zero", Path("zero"));
+  struct Case {
+    std::string path;
+    platform::OpenRefusal why;
+    std::string error;  // after "PATH: "
+  };
+  const Case cases[] = {
+      {Path("fifo"), platform::OpenRefusal::NotRegular, "not a regular file (a FIFO)"},
+      {dir_, platform::OpenRefusal::NotRegular, "not a regular file (a folder)"},
+      {"/dev/zero", platform::OpenRefusal::NotRegular, "not a regular file (a device)"},
+      {Path("zero"), platform::OpenRefusal::NotRegular, "not a regular file (a device)"},
+      {Path("loop"), platform::OpenRefusal::CannotOpen,
+       "cannot open: Too many levels of symbolic links"},
+      {Path("absent"), platform::OpenRefusal::CannotOpen, "cannot open: No such file or directory"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.path);
+    std::string error;
+    platform::OpenRefusal why = platform::OpenRefusal::None;
+    EXPECT_EQ(platform::OpenRegularFile(c.path, &error, &why), -1);
+    EXPECT_EQ(why, c.why);
+    EXPECT_EQ(error, c.path + ": " + c.error);
+  }
+  platform::OpenRefusal why = platform::OpenRefusal::NotRegular;
+  const int fd = platform::OpenRegularFile(Path("plain"), nullptr, &why);
+  ASSERT_GE(fd, 0);
+  EXPECT_EQ(why, platform::OpenRefusal::None);
+  EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+  EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+  ::close(fd);
+}
+
+// A save killed between its write and its rename leaves "NAME.tmp.XXXXXX": the next save
+// of that name removes it, and nothing else, nor the temporary file of a save still
+// under way (which holds its lock).
+TEST_F(TextFileTest, TheNextSaveRemovesWhatAKilledSaveLeft) {
+  const std::vector<std::string> kept{"last.kvh.tmp.AB", "last.kvh.tmp.ABC-12", "last.kvh.tmp.held",
+                                      "last.kvhx.tmp.Ab12Cd", "other.kvh.tmp.Ab12Cd"};
+  for (const std::string& name : kept) Put(Path(name), "old");
+  for (const char* name : {"last.kvh.tmp.Ab12Cd", "last.kvh.tmp.zzzzzz"}) Put(Path(name), "half");
+  fs::create_directory(Path("last.kvh.tmp.folder"));
+  // A save under way in another process holds the lock on its file.
+  Put(Path("last.kvh.tmp.Busy00"), "writing");
+  const int busy = ::open(Path("last.kvh.tmp.Busy00").c_str(), O_RDONLY | O_CLOEXEC);
+  ASSERT_GE(busy, 0);
+  ASSERT_EQ(::flock(busy, LOCK_EX), 0);
+
+  // A real save killed after its write: the child stops before the rename.
+  const pid_t child = ::fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    std::string name = Path("last.kvh") + ".tmp.XXXXXX";
+    const int fd = ::mkstemp(name.data());
+    ::flock(fd, LOCK_EX);
+    (void)!::write(fd, "killed", 6);
+    ::raise(SIGKILL);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFSIGNALED(status));
+
+  std::string error;
+  ASSERT_TRUE(platform::WriteFileAtomic(Path("last.kvh"), "new", &error)) << error;
+  EXPECT_EQ(Contents(Path("last.kvh")), "new");
+  std::vector<std::string> want = kept;
+  want.insert(want.end(), {"last.kvh", "last.kvh.tmp.Busy00", "last.kvh.tmp.folder"});
+  std::sort(want.begin(), want.end());
+  EXPECT_EQ(Names(), want);
+  ::close(busy);
+  // Its lock gone, the next save takes that one too.
+  ASSERT_TRUE(platform::WriteFileAtomic(Path("last.kvh"), "newer", &error)) << error;
+  want.erase(std::find(want.begin(), want.end(), "last.kvh.tmp.Busy00"));
+  EXPECT_EQ(Names(), want);
+}

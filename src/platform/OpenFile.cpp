@@ -1,0 +1,62 @@
+#include "platform/OpenFile.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+
+namespace platform {
+namespace {
+
+const char* KindOf(mode_t mode) {
+  if (S_ISFIFO(mode)) return "a FIFO";
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a plain file";
+}
+
+int Refuse(const std::string& path, OpenRefusal kind, const std::string& reason, std::string* error,
+           OpenRefusal* why) {
+  if (error != nullptr) *error = path + ": " + reason;
+  if (why != nullptr) *why = kind;
+  return -1;
+}
+
+int CannotOpen(const std::string& path, int err, std::string* error, OpenRefusal* why) {
+  return Refuse(path, OpenRefusal::CannotOpen, std::string("cannot open: ") + std::strerror(err),
+                error, why);
+}
+
+int NotRegular(const std::string& path, mode_t mode, std::string* error, OpenRefusal* why) {
+  return Refuse(path, OpenRefusal::NotRegular,
+                std::string("not a regular file (") + KindOf(mode) + ")", error, why);
+}
+
+}  // namespace
+
+int OpenRegularFile(const std::string& path, std::string* error, OpenRefusal* why) {
+  if (why != nullptr) *why = OpenRefusal::None;
+  // A look first, so that a device is not even opened (opening some has effects of its
+  // own); the descriptor is looked at again below, as the name may change meanwhile.
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0) return CannotOpen(path, errno, error, why);
+  if (!S_ISREG(st.st_mode)) return NotRegular(path, st.st_mode, error, why);
+
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) return CannotOpen(path, errno, error, why);
+  auto drop = [fd](int result) {
+    ::close(fd);
+    return result;
+  };
+  if (::fstat(fd, &st) != 0) return drop(CannotOpen(path, errno, error, why));
+  if (!S_ISREG(st.st_mode)) return drop(NotRegular(path, st.st_mode, error, why));
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags & ~O_NONBLOCK) != 0)
+    return drop(CannotOpen(path, errno, error, why));
+  return fd;
+}
+
+}  // namespace platform
