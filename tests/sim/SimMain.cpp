@@ -3,6 +3,9 @@
 //
 //   kvlogger-sim --link PATH [--baud 9600] [--drift SECONDS] [options]
 //
+// Unless told --bare it is a deployed logger (sim/SimDeployed.h): instruments on its
+// ports, a stream of their lines while it samples in Real Time Mode, three runs held.
+//
 // PATH becomes a symlink to the pty slave; point the host's COM port at it
 // (KVHOST_COM1=PATH). SIGINT or SIGTERM removes the link and ends the program.
 
@@ -24,6 +27,7 @@
 #include <vector>
 
 #include "platform/Clock.h"
+#include "sim/SimDeployed.h"
 #include "sim/SimLogger.h"
 #include "sim/SimRuns.h"
 
@@ -37,7 +41,13 @@ void OnSignal(int) {
 
 const char kUsage[] =
     "usage: kvlogger-sim --link PATH [options]\n"
+    "A deployed HX-3: its status reports 8 serial ports, 7 analog inputs and 4 pumps;\n"
+    "its setup (Real Time Mode) has a CTD on port 1, a GPS on port 2, a fluorometer on\n"
+    "port 3 and a pump on port 4; after Begin Sample (or with --state 6) it streams a\n"
+    "record of their lines every second until Stop; it holds runs 1 to 3.\n"
     "  --link PATH              make PATH a symlink to the pty slave (required)\n"
+    "  --bare                   no ports, instruments, stream or runs of its own: a\n"
+    "                           logger that does only what the other options ask\n"
     "  --baud N                 the logger's speed (default 9600)\n"
     "  --drift SECONDS          logger clock minus PC local time at start (default 0)\n"
     "  --status-interval-ms N   status record interval, 0 for none (default 1000)\n"
@@ -48,7 +58,7 @@ const char kUsage[] =
     "  --data-delay-ms N        start the data stream N ms after the program (default 0)\n"
     "  --data-seconds N         stop the data stream after N seconds (default: never)\n"
     "  --first-unit N           one record of unit N before the stream's first\n"
-    "  --state N                logger state code (default 9, Standby)\n"
+    "  --state N                logger state code (default 9, Standby; 6, Sampling)\n"
     "  --run N                  run number (default -1, no run)\n"
     "  --logger-id N            logger ID (default 1)\n"
     "  --meter N                meter type (default 2, HX-3)\n"
@@ -61,6 +71,7 @@ const char kUsage[] =
     "  --follow-setup           move to the host-port speed of a setup the host sends\n"
     "  --runs S1,S2,...         runs 1, 2, ... of S1, S2, ... bytes of made-up data\n"
     "  --run-file N:PATH        run N holds the bytes of the file at PATH\n"
+    "                           (either replaces the deployed logger's runs)\n"
     "  --listed-size N:SIZE     the directory lists run N with SIZE bytes\n"
     "  --unasked-entries        send the directory once at start, unasked\n"
     "  --upload-silence N       the first N upload requests draw nothing\n"
@@ -119,6 +130,7 @@ struct Args {
   unsigned fwMajor = 7;
   unsigned fwMinor = 9;
   bool verbose = false;
+  bool bare = false;
   std::vector<sim::SimRun> runs;
   std::vector<std::pair<int, uint32_t>> listedSizes;
   sim::RunFaults runFaults;
@@ -272,6 +284,8 @@ bool ParseArgs(int argc, char** argv, Args* a) {
       a->runFaults.firstLikePreviousEnd = true;
     } else if (opt == "--silent") {
       a->faults.silent = true;
+    } else if (opt == "--bare") {
+      a->bare = true;
     } else if (opt == "--verbose") {
       a->verbose = true;
     } else if (opt == "--help" || opt == "-h") {
@@ -347,6 +361,7 @@ int main(int argc, char** argv) {
             }
           });
     }
+    if (!args.bare) sim::MakeDeployed(logger);
     logger.Update([&](sim::LoggerModel& m) {
       m.driftSeconds = args.drift;
       m.status.state = static_cast<int16_t>(args.state);
@@ -358,6 +373,13 @@ int main(int argc, char** argv) {
     logger.SetFirmware(args.fwMajor, args.fwMinor);
     logger.SetFaults(args.faults);
     sim::SimRuns runs(logger, platform::GetClock());
+    if (!args.bare && args.runs.empty()) {
+      args.runs = sim::DeployedRuns(static_cast<int32_t>(logger.LoggerClock()));
+      logger.Update([&](sim::LoggerModel& m) {
+        for (const sim::SimRun& r : args.runs)
+          m.status.freeMemory -= static_cast<int32_t>(r.file.size());
+      });
+    }
     for (const auto& [number, size] : args.listedSizes)
       for (sim::SimRun& r : args.runs)
         if (r.runNumber == number) r.listedSize = size;
