@@ -15,6 +15,7 @@ namespace {
 
 constexpr int16_t kRealTimeMode = 2;
 constexpr int kRecordIntervalMs = 1000;
+constexpr int16_t kLoggerId = 2;
 
 // Host port, then ports 1..8: a CTD (SBE-37), a GPS, an ASCII fluorometer, a pump.
 constexpr std::array<int16_t, 9> kPortTypes{0, 9, 6, 3, 7, 0, 0, 0, 0};
@@ -92,6 +93,8 @@ LoggerModel DeployedModel(int baud) {
   m.status.serialMask = 0x00FF;
   m.status.analogMask = 0x007F;
   m.status.pumpMask = 0x000F;
+  // Logger IDs 2..4 are the ones a logger is given; 1 stands for the PC's own records.
+  m.status.loggerId = kLoggerId;
   m.status.analogInputs = {0, 2512, 1250, 3300, 4, 0, 0, 0};
   SetupFields& s = m.setup;
   s.mode = kRealTimeMode;
@@ -160,7 +163,7 @@ std::vector<SimRun> DeployedRuns(int32_t loggerClock) {
     std::vector<testsupport::ArchiveFields> records;
     for (int k = 0; k < plan.records; ++k) {
       testsupport::ArchiveFields r;
-      r.senderUnit = 1;
+      r.senderUnit = kLoggerId;
       r.sequence = static_cast<uint8_t>(k);
       r.timeStamp = run.startTime + 2 * k;
       const auto lines = InstrumentLines(static_cast<uint32_t>(k), r.timeStamp);
@@ -181,6 +184,7 @@ std::vector<SimRun> DeployedRuns(int32_t loggerClock) {
     summary.pumps = kPumps;
     summary.durations = {0, 10, 30, 20, 60, 3600};
     summary.startTime = run.startTime;
+    summary.loggerUnitId = kLoggerId;
     summary.startingMillivolts = run.startMillivolts;
     summary.finalMillivolts = run.endMillivolts;
     summary.recordedSizes = sizes;

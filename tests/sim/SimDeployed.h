@@ -2,7 +2,7 @@
 // Its status reports all eight serial ports, seven analog inputs and four pumps; its
 // setup (Real Time Mode) has a CTD on port 1, a GPS on port 2, a fluorometer on port 3
 // and a pump on port 4; while it samples in Real Time Mode it streams a record of its
-// logger ID every second with the instruments' lines; and it holds three runs of the
+// logger ID (2) every second with the instruments' lines; and it holds three runs of the
 // same instruments, as run files the host can upload and extract.
 //
 // The library's SimLogger stays the bare logger the tests are written against; a test

@@ -110,7 +110,7 @@ TEST_F(DeployedLoggerTest, StreamsTheInstrumentsLinesWhileItSamples) {
   for (size_t k = 0; k < records.size(); ++k) {
     SCOPED_TRACE(k);
     const Record& r = records[k];
-    EXPECT_EQ(r.unit, 1);
+    EXPECT_EQ(r.unit, 2);  // its logger ID
     EXPECT_EQ(r.sequence, static_cast<int>(k));
     EXPECT_NE(r.channels[0].find('-'), std::string::npos) << r.channels[0];
     EXPECT_TRUE(r.channels[0].ends_with("\r\n"));

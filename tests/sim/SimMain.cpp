@@ -21,6 +21,7 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -60,7 +61,7 @@ const char kUsage[] =
     "  --first-unit N           one record of unit N before the stream's first\n"
     "  --state N                logger state code (default 9, Standby; 6, Sampling)\n"
     "  --run N                  run number (default -1, no run)\n"
-    "  --logger-id N            logger ID (default 1)\n"
+    "  --logger-id N            logger ID (default 2; 1 with --bare)\n"
     "  --meter N                meter type (default 2, HX-3)\n"
     "  --run-stop N             run/stop switch code (default 4, Disabled)\n"
     "  --firmware M.mm          firmware version (default 7.09)\n"
@@ -124,7 +125,7 @@ struct Args {
   int64_t drift = 0;
   int state = sim::kStateStandby;
   int run = -1;
-  int loggerId = 1;
+  std::optional<int> loggerId;  // unset: the model's, 2 (1 when bare)
   int meter = 2;
   int runStop = 4;
   unsigned fwMajor = 7;
@@ -226,7 +227,9 @@ bool ParseArgs(int argc, char** argv, Args* a) {
     } else if (opt == "--run") {
       ok = number(&a->run) && a->run >= -32768 && a->run <= 32767;
     } else if (opt == "--logger-id") {
-      ok = number(&a->loggerId) && a->loggerId >= -32768 && a->loggerId <= 32767;
+      int id = 0;
+      ok = number(&id) && id >= -32768 && id <= 32767;
+      a->loggerId = id;
     } else if (opt == "--meter") {
       ok = number(&a->meter) && a->meter >= -32768 && a->meter <= 32767;
     } else if (opt == "--run-stop") {
@@ -366,7 +369,7 @@ int main(int argc, char** argv) {
       m.driftSeconds = args.drift;
       m.status.state = static_cast<int16_t>(args.state);
       m.status.runNumber = static_cast<int16_t>(args.run);
-      m.status.loggerId = static_cast<int16_t>(args.loggerId);
+      if (args.loggerId) m.status.loggerId = static_cast<int16_t>(*args.loggerId);
       m.status.meterType = static_cast<int16_t>(args.meter);
       m.status.runStopSwitch = static_cast<int16_t>(args.runStop);
     });
