@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "datafiles/Recording.h"
+#include "datafiles/Upload.h"
 #include "sim/SimDeployed.h"
 #include "support/ArchiveFile.h"
 #include "support/LoggerSession.h"
@@ -126,6 +128,20 @@ TEST_F(DeployedLoggerRoad, TheUploadPageListsItsRuns) {
   EXPECT_TRUE(f().LBProfiles->Items()[1].starts_with(" 002     PROF  "));
   for (const std::string& line : f().LBProfiles->Items())
     EXPECT_TRUE(line.ends_with("  Serial: 1 2 3  Analog: 1 2 3  Pumps: 1 S4")) << line;
+
+  // Run 2 uploads whole and extracts into the instruments' files.
+  f().ExtractFilesRG->UserChoose(1);  // 'KV Archive Plus Raw Files'
+  f().LBProfiles->UserSelect(1);
+  h().dialogs.QueueFile(h().folder + "/run.002");
+  f().BTUpload->UserClick();
+  ASSERT_TRUE(h().RunUntil([] { return datafiles::Upload.UploadFilesRemaining == 0; }, 60000));
+  EXPECT_EQ(f().UpLoadRun->Caption(), "Upload is Complete");
+  EXPECT_TRUE(h().dialogs.boxes.empty());
+  EXPECT_EQ(testsupport::ReadFileBytes(h().folder + "/run.002"), runs.Runs()[1].file);
+  const testsupport::Bytes gps = testsupport::ReadFileBytes(h().folder + "/Port2.002");
+  EXPECT_TRUE(std::string(gps.begin(), gps.end()).starts_with("$GPGGA,"));
+  EXPECT_TRUE(std::filesystem::exists(h().folder + "/Summary.002"));
+  EXPECT_TRUE(std::filesystem::exists(h().folder + "/archive.002"));
 }
 
 }  // namespace
