@@ -42,10 +42,11 @@ void OnSignal(int) {
 
 const char kUsage[] =
     "usage: kvlogger-sim --link PATH [options]\n"
-    "A deployed HX-3: its status reports 8 serial ports, 7 analog inputs and 4 pumps;\n"
-    "its setup (Real Time Mode) has a CTD on port 1, a GPS on port 2, a fluorometer on\n"
-    "port 3 and a pump on port 4; after Begin Sample (or with --state 6) it streams a\n"
-    "record of their lines every second until Stop; it holds runs 1 to 3.\n"
+    "A deployed HX-3 of logger ID 2: its status reports 8 serial ports, 7 analog\n"
+    "inputs and 4 pumps; its setup (Real Time Mode) has a CTD on port 1, a GPS on\n"
+    "port 2, a fluorometer on port 3 and a pump on port 4; after Begin Sample (or with\n"
+    "--state 6) it streams a record of their lines every second until Stop; it holds\n"
+    "runs 1 to 3. --bare leaves all of that out.\n"
     "  --link PATH              make PATH a symlink to the pty slave (required)\n"
     "  --bare                   no ports, instruments, stream or runs of its own: a\n"
     "                           logger that does only what the other options ask\n"
