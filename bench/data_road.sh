@@ -23,7 +23,7 @@ source "$root/bench/scratch.sh"
 scratch_folder road
 
 # The stream starts 3 s after the simulator, once the program records.
-"$build/kvlogger-sim" --link "$work/link" --baud 115200 --status-interval-ms 0 \
+"$build/kvlogger-sim" --link "$work/link" --bare --baud 115200 --status-interval-ms 0 \
   --units 1,2,3,4 --data-interval-ms 35 --data-bytes 100 --data-delay-ms 3000 \
   --data-seconds "$seconds" --first-unit 5 >"$work/sim.log" 2>&1 &
 sim_pid=$!

@@ -56,7 +56,7 @@ start_sim() {
 
 # The silent logger holds its pty for every round; COM1 of the idle program is its link.
 link=$work/com1
-start_sim "$link" sim.log --silent
+start_sim "$link" sim.log --bare --silent
 sim=$sim_pid
 pids=("$sim")
 
@@ -64,7 +64,7 @@ pids=("$sim")
 # of 40 bytes (76 on the line) every 100 ms, 892 bytes a second, 93 % of a 9600 baud line.
 stream_link=$work/stream
 stream_interval_ms=100
-stream_options=(--baud 9600 --data-interval-ms "$stream_interval_ms" --data-bytes 40)
+stream_options=(--bare --baud 9600 --data-interval-ms "$stream_interval_ms" --data-bytes 40)
 
 # CPU ticks (user + system) of a process, from /proc/PID/stat.
 proc_ticks() {

@@ -65,7 +65,14 @@ std::vector<uint8_t> SimData::Make(Unit& u, int32_t stamp, bool* keepAlive) {
   r.unit = u.id;
   r.sequence = u.next;
   r.timeStamp = stamp;
-  if (!*keepAlive) {
+  if (!*keepAlive && stream_.channels) {
+    const std::array<std::string, 9> channels = stream_.channels(u.id, k - 1, stamp);
+    for (size_t c = 0; c < channels.size(); ++c) {
+      r.counts[c] = static_cast<int16_t>(channels[c].size());
+      r.data.insert(r.data.end(), channels[c].begin(), channels[c].end());
+    }
+    if (r.data.size() > kMaxDataBytes) r.data.resize(kMaxDataBytes);
+  } else if (!*keepAlive) {
     // A line of text from an instrument, numbered by the sequence.
     r.data.assign(static_cast<size_t>(stream_.dataBytes), ' ');
     char head[24];

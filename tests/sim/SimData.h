@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <functional>
 #include <span>
+#include <string>
 #include <vector>
 
 namespace sim {
@@ -38,6 +39,10 @@ struct DataStream {
   std::array<int16_t, 9> layout{};
   // Every keepAliveEvery-th record of a unit is an empty keep-alive (0: none).
   int keepAliveEvery = 0;
+  // When set, what each record carries in place of the numbered filler: the bytes of
+  // channels 1..9 of the unit's record number `made` (from 0), stamped `stamp`, their
+  // counts following from them (dataBytes and layout are not used).
+  std::function<std::array<std::string, 9>(uint8_t unit, uint32_t made, int32_t stamp)> channels;
 };
 
 // Faults of the stream, applied to every unit alike.

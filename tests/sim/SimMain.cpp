@@ -3,6 +3,9 @@
 //
 //   kvlogger-sim --link PATH [--baud 9600] [--drift SECONDS] [options]
 //
+// Unless told --bare it is a deployed logger (sim/SimDeployed.h): instruments on its
+// ports, a stream of their lines while it samples in Real Time Mode, three runs held.
+//
 // PATH becomes a symlink to the pty slave; point the host's COM port at it
 // (KVHOST_COM1=PATH). SIGINT or SIGTERM removes the link and ends the program.
 
@@ -18,12 +21,14 @@
 #include <exception>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <utility>
 #include <vector>
 
 #include "platform/Clock.h"
+#include "sim/SimDeployed.h"
 #include "sim/SimLogger.h"
 #include "sim/SimRuns.h"
 
@@ -37,7 +42,14 @@ void OnSignal(int) {
 
 const char kUsage[] =
     "usage: kvlogger-sim --link PATH [options]\n"
+    "A deployed HX-3 of logger ID 2: its status reports 8 serial ports, 7 analog\n"
+    "inputs and 4 pumps; its setup (Real Time Mode) has a CTD on port 1, a GPS on\n"
+    "port 2, a fluorometer on port 3 and a pump on port 4; after Begin Sample (or with\n"
+    "--state 6) it streams a record of their lines every second until Stop; it holds\n"
+    "runs 1 to 3. --bare leaves all of that out.\n"
     "  --link PATH              make PATH a symlink to the pty slave (required)\n"
+    "  --bare                   no ports, instruments, stream or runs of its own: a\n"
+    "                           logger that does only what the other options ask\n"
     "  --baud N                 the logger's speed (default 9600)\n"
     "  --drift SECONDS          logger clock minus PC local time at start (default 0)\n"
     "  --status-interval-ms N   status record interval, 0 for none (default 1000)\n"
@@ -48,9 +60,9 @@ const char kUsage[] =
     "  --data-delay-ms N        start the data stream N ms after the program (default 0)\n"
     "  --data-seconds N         stop the data stream after N seconds (default: never)\n"
     "  --first-unit N           one record of unit N before the stream's first\n"
-    "  --state N                logger state code (default 9, Standby)\n"
+    "  --state N                logger state code (default 9, Standby; 6, Sampling)\n"
     "  --run N                  run number (default -1, no run)\n"
-    "  --logger-id N            logger ID (default 1)\n"
+    "  --logger-id N            logger ID (default 2; 1 with --bare)\n"
     "  --meter N                meter type (default 2, HX-3)\n"
     "  --run-stop N             run/stop switch code (default 4, Disabled)\n"
     "  --firmware M.mm          firmware version (default 7.09)\n"
@@ -61,6 +73,7 @@ const char kUsage[] =
     "  --follow-setup           move to the host-port speed of a setup the host sends\n"
     "  --runs S1,S2,...         runs 1, 2, ... of S1, S2, ... bytes of made-up data\n"
     "  --run-file N:PATH        run N holds the bytes of the file at PATH\n"
+    "                           (either replaces the deployed logger's runs)\n"
     "  --listed-size N:SIZE     the directory lists run N with SIZE bytes\n"
     "  --unasked-entries        send the directory once at start, unasked\n"
     "  --upload-silence N       the first N upload requests draw nothing\n"
@@ -113,12 +126,13 @@ struct Args {
   int64_t drift = 0;
   int state = sim::kStateStandby;
   int run = -1;
-  int loggerId = 1;
+  std::optional<int> loggerId;  // unset: the model's, 2 (1 when bare)
   int meter = 2;
   int runStop = 4;
   unsigned fwMajor = 7;
   unsigned fwMinor = 9;
   bool verbose = false;
+  bool bare = false;
   std::vector<sim::SimRun> runs;
   std::vector<std::pair<int, uint32_t>> listedSizes;
   sim::RunFaults runFaults;
@@ -214,7 +228,9 @@ bool ParseArgs(int argc, char** argv, Args* a) {
     } else if (opt == "--run") {
       ok = number(&a->run) && a->run >= -32768 && a->run <= 32767;
     } else if (opt == "--logger-id") {
-      ok = number(&a->loggerId) && a->loggerId >= -32768 && a->loggerId <= 32767;
+      int id = 0;
+      ok = number(&id) && id >= -32768 && id <= 32767;
+      a->loggerId = id;
     } else if (opt == "--meter") {
       ok = number(&a->meter) && a->meter >= -32768 && a->meter <= 32767;
     } else if (opt == "--run-stop") {
@@ -272,6 +288,8 @@ bool ParseArgs(int argc, char** argv, Args* a) {
       a->runFaults.firstLikePreviousEnd = true;
     } else if (opt == "--silent") {
       a->faults.silent = true;
+    } else if (opt == "--bare") {
+      a->bare = true;
     } else if (opt == "--verbose") {
       a->verbose = true;
     } else if (opt == "--help" || opt == "-h") {
@@ -347,17 +365,25 @@ int main(int argc, char** argv) {
             }
           });
     }
+    if (!args.bare) sim::MakeDeployed(logger);
     logger.Update([&](sim::LoggerModel& m) {
       m.driftSeconds = args.drift;
       m.status.state = static_cast<int16_t>(args.state);
       m.status.runNumber = static_cast<int16_t>(args.run);
-      m.status.loggerId = static_cast<int16_t>(args.loggerId);
+      if (args.loggerId) m.status.loggerId = static_cast<int16_t>(*args.loggerId);
       m.status.meterType = static_cast<int16_t>(args.meter);
       m.status.runStopSwitch = static_cast<int16_t>(args.runStop);
     });
     logger.SetFirmware(args.fwMajor, args.fwMinor);
     logger.SetFaults(args.faults);
     sim::SimRuns runs(logger, platform::GetClock());
+    if (!args.bare && args.runs.empty()) {
+      args.runs = sim::DeployedRuns(static_cast<int32_t>(logger.LoggerClock()));
+      logger.Update([&](sim::LoggerModel& m) {
+        for (const sim::SimRun& r : args.runs)
+          m.status.freeMemory -= static_cast<int32_t>(r.file.size());
+      });
+    }
     for (const auto& [number, size] : args.listedSizes)
       for (sim::SimRun& r : args.runs)
         if (r.runNumber == number) r.listedSize = size;

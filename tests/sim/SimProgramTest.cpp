@@ -111,7 +111,8 @@ TEST_F(SimProgramTest, ServesOnItsLinkUntilSignalled) {
   for (int sig : {SIGTERM, SIGINT}) {
     SCOPED_TRACE(sig);
     const std::string link = dir_ + "/logger";
-    Child child({"--link", link, "--status-interval-ms", "200", "--state", "6", "--verbose"});
+    Child child(
+        {"--link", link, "--bare", "--status-interval-ms", "200", "--state", "6", "--verbose"});
     const std::string first = child.ReadLine(10000);
     ASSERT_EQ(first.rfind("serving on " + link + " (pty /dev/pts/", 0), 0u) << first;
     EXPECT_TRUE(first.ends_with(") at 9600")) << first;
@@ -129,6 +130,37 @@ TEST_F(SimProgramTest, ServesOnItsLinkUntilSignalled) {
     EXPECT_EQ(child.WaitExit(5000), 0);
     struct stat st;
     EXPECT_NE(::lstat(link.c_str(), &st), 0) << "the link outlived the program";
+  }
+}
+
+// Without switches it is a deployed logger; --bare takes away its ports and runs.
+TEST_F(SimProgramTest, IsADeployedLoggerUnlessToldBare) {
+  for (bool bare : {false, true}) {
+    SCOPED_TRACE(bare);
+    const std::string link = dir_ + "/logger";
+    std::vector<std::string> args = {"--link", link};
+    if (bare) args.push_back("--bare");
+    Child child(args);
+    ASSERT_EQ(child.ReadLine(10000).rfind("serving on ", 0), 0u);
+
+    simtest::HostEnd host(link, 9600);
+    // The first status may have left before the host set its speed: garbage.
+    const auto statuses = simtest::FindPackets(host.ReadFor(2 * 132 + 131, 5000), 3, 132);
+    ASSERT_FALSE(statuses.empty());
+    EXPECT_EQ(simtest::Le16(statuses.back().bytes, 22), bare ? 0 : 0x00FF);
+
+    host.Write(sim::EncodeCommand(0xB8, 0, 0));  // the directory
+    // Statuses may come between the entries.
+    const auto entries = simtest::FindPackets(host.ReadFor(3 * 64 + 2 * 132, 3000), 5, 64);
+    EXPECT_EQ(entries.size(), bare ? 0u : 3u);
+
+    // Begin Sample: a record of the instruments' lines every second.
+    host.Write(sim::EncodeCommand(0xA2, 0, 0));
+    const Bytes got = host.ReadFor(4000, 2500);
+    const std::string text(got.begin(), got.end());
+    EXPECT_EQ(text.find("$GPGGA,") != std::string::npos, !bare);
+    child.Signal(SIGTERM);
+    EXPECT_EQ(child.WaitExit(5000), 0);
   }
 }
 
