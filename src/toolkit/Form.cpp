@@ -89,6 +89,7 @@ void Form::UserSetWindowState(WindowState s) {
 }
 
 void Form::UserClose() {
+  EndTyping();
   bool close = true;
   if (OnClose) Dispatch([&] { OnClose(this, close); });
   if (!close) return;
