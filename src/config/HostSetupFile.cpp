@@ -2,6 +2,7 @@
 // text, and a file checked whole before any of it is applied.
 #include "config/HostSetupFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -246,7 +247,10 @@ void TForm1::ApplyHostSetupRecord(int record, int count, const config::HostSetup
       ReplaySpeedLB2->SetVisible(v[5] != 0);
       ReplaySpeedUD->SetVisible(v[6] != 0);
       ReplaySpeedEdit->SetVisible(v[7] != 0);
-      ReplaySpeedUD->SetPosition(v[8]);
+      // The replay paces itself by a speed within the up-down's range: one outside it
+      // is brought to the nearer end, so that the edit shows the speed in use.
+      ReplaySpeedUD->SetPosition(
+          std::clamp<int32_t>(v[8], ReplaySpeedUD->Min(), ReplaySpeedUD->Max()));
       return;
     case 21:
       ShowComboWithLabel(ModeLB, ModeCB, v[0], v[1]);

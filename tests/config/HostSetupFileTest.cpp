@@ -277,7 +277,7 @@ TEST(HostSetupFile, ABadFileChangesNothingAndGivesOneWarning) {
 TEST(HostSetupFile, OddButValidValuesLoad) {
   std::vector<std::string> lines = ValidLines();
   // Runs of blanks, a value past 64 bits (its low 16 bits: 0), a window state the
-  // window does not have, a replay speed outside 1..10.
+  // window does not have, a replay speed outside 1..10 (brought to 10, and shown).
   lines[2] = "2   1    5";
   lines[3] = "3 3 7 600 900";
   lines[13] = "13 4 100000000000000000000 0 1 0 ";
@@ -291,7 +291,8 @@ TEST(HostSetupFile, OddButValidValuesLoad) {
   EXPECT_EQ(h.main().Height(), 600);
   EXPECT_EQ(h.main().Width(), 900);
   EXPECT_EQ(h.main().ExtractFilesRG->ItemIndex(), 0);
-  EXPECT_EQ(h.main().ReplaySpeedUD->Position(), 40);
+  EXPECT_EQ(h.main().ReplaySpeedUD->Position(), 10);
+  EXPECT_EQ(h.main().ReplaySpeedEdit->Text(), "10");
   for (int slot = 0; slot <= 2; ++slot) kvlink::CloseCommPort(slot);
 }
 
