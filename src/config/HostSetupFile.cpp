@@ -270,8 +270,15 @@ void TForm1::ApplyWindowPlacement(int16_t state, int16_t height, int16_t width) 
   const auto before = std::make_tuple(GetWindowState(), Height(), Width());
   // A state the window does not have is ignored.
   if (state >= 0 && state <= 2) SetWindowState(static_cast<toolkit::WindowState>(state));
-  SetHeight(height);
-  SetWidth(width);
+  // No file can leave the window too small to use or larger than the screen: a size
+  // outside is brought to the nearer bound, and the smallest window wins on a screen
+  // smaller than it.
+  const toolkit::ScreenArea screen = toolkit::GetScreenArea();
+  int h = height, w = width;
+  if (screen.height > 0) h = std::min(h, screen.height);
+  if (screen.width > 0) w = std::min(w, screen.width);
+  SetHeight(std::max(h, SmallestWindowHeight()));
+  SetWidth(std::max(w, SmallestWindowWidth()));
   // The window's resize handling runs on a change of its state or size, as for a person's.
   if (std::make_tuple(GetWindowState(), Height(), Width()) != before) FormResize(nullptr);
 }

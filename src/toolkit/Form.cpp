@@ -9,7 +9,15 @@ namespace {
 Form* gMainForm = nullptr;
 bool gTerminated = false;
 std::function<void()> gQuitHook;
+ScreenArea gScreenArea;
 }  // namespace
+
+void SetScreenArea(ScreenArea area) {
+  gScreenArea = area;
+}
+ScreenArea GetScreenArea() {
+  return gScreenArea;
+}
 
 Form::Form(std::string name) : Control(Kind::Form, this, nullptr, std::move(name)) {}
 

@@ -492,6 +492,17 @@ TEST_F(ViewTest, WindowsArePlacedAsTheirPositionSays) {
   const QRect screen = View().WidgetOf(&centred)->screen()->availableGeometry();
   EXPECT_EQ(View().WidgetOf(&centred)->pos(), QPoint(screen.x() + (screen.width() - 300) / 2,
                                                      screen.y() + (screen.height() - 200) / 2));
+
+  // The session told the toolkit the screen the windows open on.
+  EXPECT_EQ(GetScreenArea().width, screen.width());
+  EXPECT_EQ(GetScreenArea().height, screen.height());
+
+  // A window larger than the screen keeps its title bar and left edge on it.
+  Form large("TLarge");
+  large.SetBounds(0, 0, screen.width() + 400, screen.height() + 300);
+  large.SetPosition(Position::ScreenCenter);
+  large.Show();
+  EXPECT_EQ(View().WidgetOf(&large)->pos(), screen.topLeft());
 }
 
 TEST_F(ViewTest, ChangesBeforeTheFirstShowAreShownAndLateControlsJoin) {
