@@ -197,6 +197,8 @@ TEST_F(UpDownTest, APersonsActionElsewhereLeavesTheEditBeforeItsHandlerRuns) {
   auto* check = form.Add<CheckBox>(nullptr, "CBAutoStart");
   auto* other = form.Add<Edit>(nullptr, "EditSendText");
   auto* otherUD = form.Add<UpDown>(nullptr, "OtherUD");
+  auto* mask = form.Add<MaskEdit>(nullptr, "MEOffset0");
+  mask->SetEditMask("!9999;1;_");
   auto* pages = form.Add<PageControl>(nullptr, "Tabs");
   form.Add<TabSheet>(pages, "TSOne");
   form.Add<TabSheet>(pages, "TSTwo");
@@ -207,7 +209,7 @@ TEST_F(UpDownTest, APersonsActionElsewhereLeavesTheEditBeforeItsHandlerRuns) {
     events.push_back("seen:" + edit->Text() + "@" + std::to_string(ud->Position()));
   };
   button->OnClick = item->OnClick = combo->OnChange = check->OnClick = pages->OnChange =
-      other->OnChange = close->OnClick = seen;
+      other->OnChange = mask->OnChange = close->OnClick = seen;
   otherUD->OnClick = [&](Control* c, UDButton) { seen(c); };
   form.OnClose = [&](Control* c, bool& closeIt) {
     seen(c);
@@ -221,6 +223,7 @@ TEST_F(UpDownTest, APersonsActionElsewhereLeavesTheEditBeforeItsHandlerRuns) {
       {"page", [&] { pages->UserChoosePage(pages->ActivePageIndex() == 1 ? 0 : 1); }},
       {"other edit", [&] { other->UserType(other->Text() + "x"); }},
       {"other up-down", [&] { otherUD->UserClick(UDButton::Up); }},
+      {"mask edit", [&] { mask->UserType(mask->Text().size() < 4 ? mask->Text() + "1" : "1"); }},
       {"close box", [&] { form.UserClose(); }},
       {"another window", [&] { close->UserClick(); }},
   };
