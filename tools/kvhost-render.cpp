@@ -1,15 +1,18 @@
 // Renders one window of the running application to a PNG file, on Qt's offscreen
 // platform (no display needed):
 //   kvhost-render --form TForm1 --out /tmp/main.png [--page 2] [--run-ms 1500]
-//                 [--choose LoggerPortCB=1] [--click MenuAdvanced] [--wait 1000] ...
+//                 [--choose LoggerPortCB=1] [--click MenuAdvanced] [--wait 1000]
+//                 [--type TAnnotationForm.EDITAnnotation=Temp] ...
 // --page chooses a page of the window's page control ("Tabs", else its first one) as a
 // person's click on the tab would; --run-ms runs the event loop (and so the timers)
 // that long before the picture is taken. Before that, in the order given, --choose
 // makes a person's choice in a combo box of the main window, --click a person's click on
-// one of its controls or menu items, and --wait runs the event loop (with KVHOST_COM1 at
+// one of its controls or menu items, --type a person's typing into an edit box, and
+// --wait runs the event loop (with KVHOST_COM1 at
 // a simulated logger, the window can be seen showing a live status and a received setup). Nobody
 // can answer a box offscreen: every box is written to stderr and answered with its first button,
-// file dialogs are cancelled.
+// file dialogs are cancelled. A control of another window is named FORM.NAME
+// (--click TAnnotationForm.BTStart).
 #include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
@@ -36,9 +39,10 @@ struct Options {
   // What a person does first, in order: choose (name, index), click (name, -1) or wait
   // ("", milliseconds).
   struct Step {
-    enum Kind { Choose, Click, Wait } kind;
+    enum Kind { Choose, Click, Type, Wait } kind;
     std::string name;
     int value = 0;
+    std::string text;  // what Type types
   };
   std::vector<Step> steps;
 };
@@ -46,13 +50,16 @@ struct Options {
 int Usage() {
   std::fputs(
       "usage: kvhost-render --form NAME --out FILE.png [--page N] [--run-ms MS]\n"
-      "                     [--choose NAME=INDEX] [--click NAME] [--wait MS] ...\n"
+      "                     [--choose NAME=INDEX] [--click NAME] [--type NAME=TEXT]\n"
+      "                     [--wait MS] ...\n"
       "  --form    the window, by its form name (default TForm1)\n"
       "  --out     the PNG file to write\n"
       "  --page    the page of the window's page control to show, from 0\n"
       "  --run-ms  milliseconds of the event loop to run before rendering\n"
       "  --choose  NAME=INDEX: choose item INDEX of the main window's combo box NAME\n"
       "  --click   NAME: click the main window's control or menu item NAME\n"
+      "  --type    NAME=TEXT: type TEXT (UTF-8) into the edit box NAME, key by key\n"
+      "  a control of another window is named FORM.NAME\n"
       "  --wait    MS: run the event loop that long before the next step\n",
       stderr);
   return 2;
@@ -84,13 +91,19 @@ bool Parse(int argc, char** argv, Options* options) {
       const size_t eq = choice.find('=');
       int index = 0;
       if (eq == std::string::npos || !ParseInt(choice.c_str() + eq + 1, &index)) return false;
-      options->steps.push_back({Options::Step::Choose, choice.substr(0, eq), index});
+      options->steps.push_back({Options::Step::Choose, choice.substr(0, eq), index, ""});
     } else if (arg == "--click") {
-      options->steps.push_back({Options::Step::Click, value, 0});
+      options->steps.push_back({Options::Step::Click, value, 0, ""});
+    } else if (arg == "--type") {
+      const std::string typing = value;
+      const size_t eq = typing.find('=');
+      if (eq == std::string::npos) return false;
+      options->steps.push_back(
+          {Options::Step::Type, typing.substr(0, eq), 0, typing.substr(eq + 1)});
     } else if (arg == "--wait") {
       int ms = 0;
       if (!ParseInt(value, &ms)) return false;
-      options->steps.push_back({Options::Step::Wait, "", ms});
+      options->steps.push_back({Options::Step::Wait, "", ms, ""});
     } else
       return false;
   }
@@ -149,17 +162,33 @@ int Render(const Options& options, qtview::Session& session) {
       RunFor(step.value);
       continue;
     }
-    toolkit::Control* control = main->Find<toolkit::Control>(step.name);
+    const size_t dot = step.name.find('.');
+    toolkit::Form* owner =
+        dot == std::string::npos ? main : app::FindForm(step.name.substr(0, dot));
+    toolkit::Control* control = owner ? owner->Find<toolkit::Control>(step.name.substr(
+                                            dot == std::string::npos ? 0 : dot + 1))
+                                      : nullptr;
     auto* combo = dynamic_cast<toolkit::ComboBox*>(control);
-    if (!control || (step.kind == Options::Step::Choose && !combo)) {
-      std::fprintf(stderr, "kvhost-render: the main window has no %s %s\n",
-                   step.kind == Options::Step::Choose ? "combo box" : "control", step.name.c_str());
+    auto* edit = dynamic_cast<toolkit::Edit*>(control);
+    if (!control || (step.kind == Options::Step::Choose && !combo) ||
+        (step.kind == Options::Step::Type && !edit)) {
+      std::fprintf(stderr, "kvhost-render: there is no %s %s\n",
+                   step.kind == Options::Step::Choose ? "combo box"
+                   : step.kind == Options::Step::Type ? "edit box"
+                                                      : "control",
+                   step.name.c_str());
       return 1;
     }
-    if (combo && step.kind == Options::Step::Choose)
+    if (step.kind == Options::Step::Choose) {
       combo->UserChoose(step.value);
-    else
+    } else if (step.kind == Options::Step::Type) {
+      // Over the selected text, one character (of UTF-8) at a time.
+      for (size_t n = 1; n <= step.text.size(); ++n)
+        if (n == step.text.size() || (static_cast<unsigned char>(step.text[n]) & 0xC0) != 0x80)
+          edit->UserType(step.text.substr(0, n));
+    } else {
       control->UserClick();
+    }
   }
   form->Show();
   if (options.page >= 0) {

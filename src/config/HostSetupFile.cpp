@@ -2,6 +2,7 @@
 // text, and a file checked whole before any of it is applied.
 #include "config/HostSetupFile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -249,7 +250,10 @@ void TForm1::ApplyHostSetupRecord(int record, int count, const config::HostSetup
       ReplaySpeedLB2->SetVisible(v[5] != 0);
       ReplaySpeedUD->SetVisible(v[6] != 0);
       ReplaySpeedEdit->SetVisible(v[7] != 0);
-      ReplaySpeedUD->SetPosition(v[8]);
+      // The replay paces itself by a speed within the up-down's range: one outside it
+      // is brought to the nearer end, so that the edit shows the speed in use.
+      ReplaySpeedUD->SetPosition(
+          std::clamp<int32_t>(v[8], ReplaySpeedUD->Min(), ReplaySpeedUD->Max()));
       return;
     case 21:
       ShowComboWithLabel(ModeLB, ModeCB, v[0], v[1]);
@@ -269,8 +273,15 @@ void TForm1::ApplyWindowPlacement(int16_t state, int16_t height, int16_t width) 
   const auto before = std::make_tuple(GetWindowState(), Height(), Width());
   // A state the window does not have is ignored.
   if (state >= 0 && state <= 2) SetWindowState(static_cast<toolkit::WindowState>(state));
-  SetHeight(height);
-  SetWidth(width);
+  // No file can leave the window too small to use or larger than the screen: a size
+  // outside is brought to the nearer bound, and the smallest window wins on a screen
+  // smaller than it.
+  const toolkit::ScreenArea screen = toolkit::GetScreenArea();
+  int h = height, w = width;
+  if (screen.height > 0) h = std::min(h, screen.height);
+  if (screen.width > 0) w = std::min(w, screen.width);
+  SetHeight(std::max(h, SmallestWindowHeight()));
+  SetWidth(std::max(w, SmallestWindowWidth()));
   // The window's resize handling runs on a change of its state or size, as for a person's.
   if (std::make_tuple(GetWindowState(), Height(), Width()) != before) FormResize(nullptr);
 }

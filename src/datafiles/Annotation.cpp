@@ -4,18 +4,15 @@
 #include "forms/Forms.h"
 #include "link/Warning.h"
 #include "platform/Format.h"
+#include "platform/Latin1.h"
 
 namespace datafiles {
 
 AnnotationSlotState AnnotationSlot;
 AnnotationState Annotations;
 
-std::string CutAnnotationText(const std::string& text) {
-  if (text.size() <= kAnnotationTextLimit) return text;
-  size_t end = kAnnotationTextLimit;
-  // Back over continuation bytes, so that the cut falls before a character's lead byte.
-  while (end > 0 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
-  return text.substr(0, end);
+std::string ArchivedAnnotationText(const std::string& text) {
+  return platform::Utf8ToLatin1(text, kAnnotationTextLimit);
 }
 
 std::string AnnotationTimeStamp() {
@@ -25,16 +22,19 @@ std::string AnnotationTimeStamp() {
 }
 
 void QueueAnnotation(forms::TAnnotationForm& form, const std::string& text) {
+  const std::string stored = ArchivedAnnotationText(text);
+  form.LBAnnotation->SetCaption(platform::Latin1ToUtf8(stored));
   if (AnnotationSlot.AnnotationPending == 1) {
     // Emptied before the box opens: the timer steps that run meanwhile take nothing.
     AnnotationSlot.AnnotationPending = 0;
     const std::string lost = AnnotationSlot.PendingAnnotation;
     AnnotationSlot.PendingAnnotation.clear();
-    kvlink::ShowWarning("Error - Unable to insert this record into the Archive File", lost);
+    kvlink::ShowWarning("Error - Unable to insert this record into the Archive File",
+                        platform::Latin1ToUtf8(lost));
   }
   const std::string stamp = AnnotationTimeStamp();
   form.AnnotateDANDT->SetCaption(stamp);
-  AnnotationSlot.PendingAnnotation = stamp + " " + CutAnnotationText(text);
+  AnnotationSlot.PendingAnnotation = stamp + " " + stored;
   AnnotationSlot.AnnotationPending = 1;
 }
 
@@ -61,7 +61,6 @@ void TAnnotationForm::BTStartClick(toolkit::Control*) {
   const int32_t n = UDNext->Position();
   Annotations.WaterSampleNumber = static_cast<int16_t>(n);
   const std::string text = platform::Format("Start Sample %1d", static_cast<int>(n));
-  LBAnnotation->SetCaption(text);
   datafiles::QueueAnnotation(*this, text);
   UDNext->SetPosition(n + 1);
   LBNext->SetCaption(platform::Format("Next Water Sample:  %1d", static_cast<int>(n + 1)));
@@ -70,13 +69,11 @@ void TAnnotationForm::BTStartClick(toolkit::Control*) {
 void TAnnotationForm::BTEndClick(toolkit::Control*) {
   const std::string text =
       platform::Format("End Sample %1d", static_cast<int>(Annotations.WaterSampleNumber));
-  LBAnnotation->SetCaption(text);
   datafiles::QueueAnnotation(*this, text);
 }
 
 void TAnnotationForm::BTSendClick(toolkit::Control*) {
   const std::string text = EDITAnnotation->Text();
-  LBAnnotation->SetCaption(text);
   EDITAnnotation->SetText("");
   datafiles::QueueAnnotation(*this, text);
 }

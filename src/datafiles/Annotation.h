@@ -12,13 +12,13 @@ class TAnnotationForm;
 
 namespace datafiles {
 
-// The longest annotation text, in bytes; longer text is cut, never inside a UTF-8
-// character.
+// The longest annotation text, in characters; longer text is cut.
 inline constexpr size_t kAnnotationTextLimit = 199;
 
 struct AnnotationSlotState {
   int32_t AnnotationPending = 0;
-  // The stamp of the moment it was queued, one blank, the text.
+  // The stamp of the moment it was queued, one blank, the text: Latin-1 bytes, as the
+  // archive stores them.
   std::string PendingAnnotation;
 };
 extern AnnotationSlotState AnnotationSlot;
@@ -29,14 +29,17 @@ struct AnnotationState {
 };
 extern AnnotationState Annotations;
 
-// `text` cut to kAnnotationTextLimit bytes at a character boundary.
-std::string CutAnnotationText(const std::string& text);
+// A person's text (UTF-8) as the archive stores it: Latin-1, at most
+// kAnnotationTextLimit characters, '?' for a character Latin-1 lacks.
+std::string ArchivedAnnotationText(const std::string& text);
 
 // The PC time stamp of now: "MM/DD/YY", a TAB, "HH:MM:SS.mmm" of local time, the
 // milliseconds in tens.
 std::string AnnotationTimeStamp();
 
-// Stamps `text` and puts it in the slot; a waiting annotation is lost, with a warning.
+// Stamps `text` (UTF-8, as the window has it) and puts it in the slot as the archive
+// stores it; a waiting annotation is lost, with a warning. `LBAnnotation` shows the
+// text as stored, so that a cut or a '?' is seen.
 void QueueAnnotation(forms::TAnnotationForm& form, const std::string& text);
 
 // What the next PC-built record carries as its channel-9 text: the waiting annotation,

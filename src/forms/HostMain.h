@@ -96,6 +96,11 @@ class TForm1 : public toolkit::Form,
 
   // monitor/Layout.cpp: layout and the statistics window.
   void FormResize(Control* sender);
+  // The smallest window that shows the left column and the pages at their design size
+  // whole: the outer width and height, frame included.
+  int SmallestWindowWidth() const;
+  int SmallestWindowHeight() const;
+  int PagesLeft() const;
   void TabsChange(Control* sender);
   void HostPortStatsClick(Control* sender);
   void ToggleDebugClick(Control* sender);
@@ -287,7 +292,8 @@ class TForm1 : public toolkit::Form,
   int32_t ReadHostSetupRecord(int number, int count, std::array<int16_t, 20>& values,
                               config::HostSetupLines& file);
   void ApplyHostSetupRecord(int record, int count, const std::array<int16_t, 20>& values);
-  // Record 3: the window's state (0..2, else kept), height and width.
+  // Record 3: the window's state (0..2, else kept), height and width, the size brought
+  // within the screen and to at least the smallest window.
   void ApplyWindowPlacement(int16_t state, int16_t height, int16_t width);
   void LoadHostSetupFileClick(Control* sender);
   void StoreHostSetupFileClick(Control* sender);

@@ -33,6 +33,23 @@ namespace forms {
 using monitor::StackGroupBox;
 using monitor::StackPanel;
 
+namespace {
+// The margins around the page control.
+constexpr int kTabsTop = 8, kTabsGap = 8;
+}  // namespace
+
+int TForm1::PagesLeft() const {
+  return HostStatusGB->Left() + HostStatusGB->Width() + kTabsGap;
+}
+
+int TForm1::SmallestWindowWidth() const {
+  return PagesLeft() + monitor::Layout.TabsMinWidth + kTabsGap + (Width() - ClientWidth());
+}
+
+int TForm1::SmallestWindowHeight() const {
+  return kTabsTop + monitor::Layout.TabsMinHeight + kTabsGap + (Height() - ClientHeight());
+}
+
 void TForm1::FormResize(Control*) {
   const int margin = 8;
   int32_t y = 8;
@@ -45,10 +62,10 @@ void TForm1::FormResize(Control*) {
   StackGroupBox(*LoggerStatusGB, margin, y);
 
   const int oldWidth = Tabs->Width(), oldHeight = Tabs->Height();
-  int left = HostStatusGB->Left() + HostStatusGB->Width() + 8;
-  int top = 8;
-  int width = ClientWidth() - left - 8;
-  int height = ClientHeight() - top - 8;
+  int left = PagesLeft();
+  int top = kTabsTop;
+  int width = ClientWidth() - left - kTabsGap;
+  int height = ClientHeight() - top - kTabsGap;
   // The window does not grow with the pages: they may reach past the client area.
   if (width < monitor::Layout.TabsMinWidth) width = monitor::Layout.TabsMinWidth;
   if (height < monitor::Layout.TabsMinHeight) height = monitor::Layout.TabsMinHeight;

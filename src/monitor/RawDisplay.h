@@ -6,7 +6,6 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
-#include <string_view>
 
 namespace monitor {
 
@@ -57,11 +56,5 @@ bool FillDisplayFeed(DisplayFeed& feed, int32_t source, const uint8_t* bytes, si
 
 // Bytes as read from the logger port, for the 'Raw Logger Data' source.
 void OfferLoggerBytes(const uint8_t* bytes, size_t count);
-
-// Latin-1 bytes as the UTF-8 text the memo holds.
-std::string Latin1ToUtf8(std::string_view bytes);
-// A person's text (UTF-8) as Latin-1 bytes, at most `maxChars` characters; a character
-// Latin-1 lacks becomes '?', and a broken sequence one '?' per byte.
-std::string Utf8ToLatin1(std::string_view text, size_t maxChars);
 
 }  // namespace monitor

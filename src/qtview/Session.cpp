@@ -4,6 +4,7 @@
 #include <QCoreApplication>
 #include <QFont>
 #include <QPalette>
+#include <QScreen>
 #include <memory>
 
 #include "qtview/Colors.h"
@@ -51,6 +52,11 @@ Session::Session() {
   toolkit::SetView(&view_);
   toolkit::SetDialogs(&dialogs_);
   platform::SetPortWatcher(&ports_);
+  // The screen the windows open on: a host setup file's window size is kept within it.
+  if (const QScreen* screen = QGuiApplication::primaryScreen()) {
+    const QRect area = screen->availableGeometry();
+    toolkit::SetScreenArea({area.width(), area.height()});
+  }
   // exit, not quit: in Qt 6 quit() first asks every window to close, which would run
   // the secondary windows' close handlers and let one of them keep the program alive.
   toolkit::SetQuitHook([] { QCoreApplication::exit(0); });
@@ -58,6 +64,7 @@ Session::Session() {
 
 Session::~Session() {
   toolkit::SetQuitHook(nullptr);
+  toolkit::SetScreenArea({});
   platform::SetPortWatcher(nullptr);
   toolkit::SetDialogs(nullptr);
   toolkit::SetView(nullptr);

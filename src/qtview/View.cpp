@@ -3,6 +3,7 @@
 #include <QGuiApplication>
 #include <QScreen>
 #include <QTimer>
+#include <algorithm>
 #include <cstdio>
 #include <vector>
 
@@ -148,8 +149,12 @@ void View::SyncVisibility(toolkit::Form& form, FormWindow& window) {
 void View::Place(toolkit::Form& form, FormWindow& window) {
   QScreen* screen = window.screen() ? window.screen() : QGuiApplication::primaryScreen();
   const QRect area = screen ? screen->availableGeometry() : QRect(0, 0, 1024, 768);
+  // Centred, but the title bar and the left edge stay on the screen, so that a window
+  // larger than the screen can still be moved and closed.
   auto centreOn = [&](const QRect& r) {
-    window.move(r.x() + (r.width() - form.Width()) / 2, r.y() + (r.height() - form.Height()) / 2);
+    const int x = r.x() + (r.width() - form.Width()) / 2;
+    const int y = r.y() + (r.height() - form.Height()) / 2;
+    window.move(std::max(x, area.x()), std::max(y, area.y()));
   };
   switch (form.GetPosition()) {
     case toolkit::Position::Designed:

@@ -136,6 +136,7 @@ void Control::SetFontUnderline(bool u) {
 
 void Control::UserClick() {
   if (!enabled_) return;
+  EndTyping();
   Fire(OnClick);
 }
 

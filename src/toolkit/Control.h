@@ -64,6 +64,12 @@ void Dispatch(const std::function<void()>& handler);
 // The box that shows an error nobody handled.
 void ShowError(const std::string& text);
 
+// A person's action elsewhere ends the typing in the edit last typed into, as the
+// keyboard focus leaving it would (Edit::UserLeave). Every User... action on another
+// control calls it before it does anything, so that a click's handler reads what the
+// window shows.
+void EndTyping();
+
 using Handler = std::function<void(Control* sender)>;
 
 class Control {

@@ -6,6 +6,15 @@
 
 namespace toolkit {
 
+namespace {
+// The edit a person typed into last and has not left yet.
+Edit* gTypingIn = nullptr;
+}  // namespace
+
+void EndTyping() {
+  if (Edit* edit = gTypingIn) edit->UserLeave();
+}
+
 void Label::SetAlignment(Alignment a) {
   Set(alignment_, a);
 }
@@ -48,12 +57,14 @@ std::string ComboBox::Text() const {
 
 void ComboBox::UserChoose(int index) {
   if (!Enabled() || index < 0 || index >= Count()) return;
+  EndTyping();
   SetItemIndex(index);
   Fire(OnChange);
 }
 
 void ComboBox::UserType(const std::string& text) {
   if (!Enabled() || !editable_) return;
+  EndTyping();
   const auto match = std::find(items_.begin(), items_.end(), text);
   SetItemIndex(match == items_.end() ? -1 : static_cast<int>(match - items_.begin()));
   if (match == items_.end()) typed_ = text;
@@ -124,6 +135,7 @@ void ListBox::SetSelected(int index, bool selected) {
 
 void ListBox::UserSelect(int index) {
   if (!Enabled()) return;
+  EndTyping();
   if (index >= Count()) index = -1;
   if (multiSelect_ && index >= 0) {
     itemIndex_ = index;
@@ -147,6 +159,7 @@ void RadioGroup::SetItemIndex(int index) {
 
 void RadioGroup::UserChoose(int index) {
   if (!Enabled() || index < 0 || index >= Count()) return;
+  EndTyping();
   SetItemIndex(index);
   Fire(OnClick);
 }
@@ -217,6 +230,7 @@ void PageControl::UserChoosePage(int index) {
   auto pages = Pages();
   if (!Enabled() || index < 0 || index >= static_cast<int>(pages.size())) return;
   if (!pages[index]->TabVisible() || pages[index] == active_) return;
+  EndTyping();
   SetActivePage(pages[index]);
   Fire(OnChange);
 }
@@ -227,6 +241,7 @@ void CheckBox::SetChecked(bool c) {
 
 void CheckBox::UserClick() {
   if (!Enabled()) return;
+  EndTyping();
   SetChecked(!checked_);
   Fire(OnClick);
 }
@@ -238,6 +253,7 @@ Edit::Edit(Form* form, Control* parent, std::string name)
 
 Edit::~Edit() {
   if (upDown_) upDown_->associate_ = nullptr;
+  if (gTypingIn == this) gTypingIn = nullptr;
 }
 
 void Edit::SetText(const std::string& text) {
@@ -250,6 +266,8 @@ void Edit::SetPasswordEcho(bool on) {
 
 void Edit::UserType(const std::string& text) {
   if (!Enabled() || text == text_) return;
+  if (gTypingIn != this) EndTyping();
+  gTypingIn = this;
   SetText(text);
   if (upDown_) upDown_->FollowTypedText(text_);
   Fire(OnChange);
@@ -257,8 +275,14 @@ void Edit::UserType(const std::string& text) {
 
 int Edit::UserKeyDown(int key) {
   if (!Enabled()) return key;
+  if (gTypingIn != this) EndTyping();
   if (OnKeyDown) Dispatch([&] { OnKeyDown(this, key); });
   return key;
+}
+
+void Edit::UserLeave() {
+  if (gTypingIn == this) gTypingIn = nullptr;
+  if (upDown_) TypeFromUpDown(std::to_string(upDown_->Position()));
 }
 
 void Edit::TypeFromUpDown(const std::string& text) {
@@ -322,6 +346,11 @@ void UpDown::SetAssociate(Edit* edit) {
 
 void UpDown::UserClick(UDButton button) {
   if (!Enabled()) return;
+  // Its own edit is rewritten from the position below, whatever was typed there.
+  if (associate_ && gTypingIn == associate_)
+    gTypingIn = nullptr;
+  else
+    EndTyping();
   // The step is taken in 64 bits so that it cannot overflow before the clamp.
   const int64_t step = button == UDButton::Up ? increment_ : -int64_t{increment_};
   Set(position_, static_cast<int32_t>(std::clamp(position_ + step, Low(), High())));

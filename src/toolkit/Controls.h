@@ -135,11 +135,16 @@ class Edit : public Control {
   KeyHandler OnKeyDown;
   // A person's typing left `text` in the box: when it differs, it becomes the text, an
   // associated up-down takes it as its position when it is a whole number in its range,
-  // then OnChange fires.
+  // then OnChange fires. Other text stays in the box until the person leaves it.
   void UserType(const std::string& text);
   // A person pressed `key` in the box: fires OnKeyDown; returns the key that is left
   // for the box (0: the handler swallowed it). Nothing happens when disabled.
   int UserKeyDown(int key);
+  // A person left the box (the keyboard focus went to another control of the window,
+  // or a person acted on one): an associated up-down's edit shows its position again
+  // when the typed text was not a whole number in its range, and OnChange fires when
+  // the text changed. What the window shows is then the value a handler reads.
+  void UserLeave();
 
  private:
   friend class UpDown;

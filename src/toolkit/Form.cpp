@@ -9,7 +9,15 @@ namespace {
 Form* gMainForm = nullptr;
 bool gTerminated = false;
 std::function<void()> gQuitHook;
+ScreenArea gScreenArea;
 }  // namespace
+
+void SetScreenArea(ScreenArea area) {
+  gScreenArea = area;
+}
+ScreenArea GetScreenArea() {
+  return gScreenArea;
+}
 
 Form::Form(std::string name) : Control(Kind::Form, this, nullptr, std::move(name)) {}
 
@@ -89,6 +97,7 @@ void Form::UserSetWindowState(WindowState s) {
 }
 
 void Form::UserClose() {
+  EndTyping();
   bool close = true;
   if (OnClose) Dispatch([&] { OnClose(this, close); });
   if (!close) return;

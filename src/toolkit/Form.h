@@ -25,6 +25,15 @@ struct FrameMetrics {
   static constexpr int kMenuBar = 20;  // when the form has a main menu
 };
 
+// The work area of the screen the windows are shown on (the desktop less its panels),
+// told by the view; 0 x 0 while no view knows it.
+struct ScreenArea {
+  int width = 0;
+  int height = 0;
+};
+void SetScreenArea(ScreenArea area);
+ScreenArea GetScreenArea();
+
 class Form : public Control {
  public:
   explicit Form(std::string name);

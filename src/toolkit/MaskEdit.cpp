@@ -37,6 +37,7 @@ bool MaskEdit::Fits(const std::string& text) const {
 
 bool MaskEdit::UserType(const std::string& text) {
   if (!Enabled()) return false;
+  EndTyping();
   if (!Fits(text)) return false;
   if (text == text_) return true;
   SetText(text);

@@ -277,7 +277,7 @@ TEST(HostSetupFile, ABadFileChangesNothingAndGivesOneWarning) {
 TEST(HostSetupFile, OddButValidValuesLoad) {
   std::vector<std::string> lines = ValidLines();
   // Runs of blanks, a value past 64 bits (its low 16 bits: 0), a window state the
-  // window does not have, a replay speed outside 1..10.
+  // window does not have, a replay speed outside 1..10 (brought to 10, and shown).
   lines[2] = "2   1    5";
   lines[3] = "3 3 7 600 900";
   lines[13] = "13 4 100000000000000000000 0 1 0 ";
@@ -291,7 +291,8 @@ TEST(HostSetupFile, OddButValidValuesLoad) {
   EXPECT_EQ(h.main().Height(), 600);
   EXPECT_EQ(h.main().Width(), 900);
   EXPECT_EQ(h.main().ExtractFilesRG->ItemIndex(), 0);
-  EXPECT_EQ(h.main().ReplaySpeedUD->Position(), 40);
+  EXPECT_EQ(h.main().ReplaySpeedUD->Position(), 10);
+  EXPECT_EQ(h.main().ReplaySpeedEdit->Text(), "10");
   for (int slot = 0; slot <= 2; ++slot) kvlink::CloseCommPort(slot);
 }
 
@@ -358,6 +359,69 @@ TEST(HostSetupFile, TheWindowTakesItsStateAndSizeAndLaysItselfOut) {
   // The page control grew with the window: its resize handling ran.
   EXPECT_EQ(h.main().Tabs->Width(), tabsWidth + 1000 - 827);
   for (int slot = 0; slot <= 2; ++slot) kvlink::CloseCommPort(slot);
+}
+
+// Sets the screen's work area for the life of a test, as the view tells it.
+struct ScreenOf {
+  explicit ScreenOf(int width, int height) { toolkit::SetScreenArea({width, height}); }
+  ~ScreenOf() { toolkit::SetScreenArea({}); }
+};
+
+TEST(HostSetupFile, NoWindowSizeInAFileLeavesTheWindowUnusable) {
+  const std::vector<std::string> good = ValidLines();
+  // The smallest window shows the left column and the pages at their design size.
+  constexpr int kMinWidth = 166 + 641 + 8 + 8, kMinHeight = 8 + 460 + 8 + 8 + 23 + 20;
+  struct Case {
+    int screenWidth, screenHeight;  // 0: no screen known
+    const char* record;
+    toolkit::WindowState state;
+    int height, width;
+  };
+  using S = toolkit::WindowState;
+  const Case cases[] = {
+      {1280, 1000, "3 3 0 -5 0", S::Normal, kMinHeight, kMinWidth},
+      {1280, 1000, "3 3 0 19 1", S::Normal, kMinHeight, kMinWidth},
+      {1280, 1000, "3 3 0 -32768 -32768", S::Normal, kMinHeight, kMinWidth},
+      {1280, 1000, "3 3 0 600 500", S::Normal, 600, kMinWidth},
+      {1280, 1000, "3 3 0 300 900", S::Normal, kMinHeight, 900},
+      {1280, 1000, "3 3 0 30000 30000", S::Normal, 1000, 1280},
+      {1280, 1000, "3 3 0 32767 1000", S::Normal, 1000, 1000},
+      {1280, 1000, "3 3 2 700 1000", S::Maximized, 700, 1000},
+      {1280, 1000, "3 3 1 575 827", S::Minimized, 575, 827},
+      {1280, 1000, "3 3 9 0 0", S::Normal, kMinHeight, kMinWidth},
+      // On a screen smaller than the smallest window the pages still show whole.
+      {640, 480, "3 3 0 575 827", S::Normal, kMinHeight, kMinWidth},
+      {0, 0, "3 3 0 5000 9000", S::Normal, 5000, 9000},
+  };
+  for (const Case& c : cases) {
+    ScreenOf screen(c.screenWidth, c.screenHeight);
+    std::vector<std::string> lines = good;
+    lines[3] = c.record;
+    Ports ports;
+    AppHarness h("UTC", testsupport::kDefaultStartMs, [&](const std::string& folder) {
+      WriteText(folder + "/last.kvh", JoinCrLf(lines));
+    });
+    forms::TForm1& f = h.main();
+    EXPECT_TRUE(h.dialogs.boxes.empty()) << c.record;
+    EXPECT_EQ(f.GetWindowState(), c.state) << c.record;
+    EXPECT_EQ(f.Height(), c.height) << c.record;
+    EXPECT_EQ(f.Width(), c.width) << c.record;
+    // The pages fit the window, and the rest of the file was applied.
+    EXPECT_LE(f.Tabs->Left() + f.Tabs->Width(), f.ClientWidth()) << c.record;
+    EXPECT_LE(f.Tabs->Top() + f.Tabs->Height(), f.ClientHeight()) << c.record;
+    EXPECT_EQ(monitor::DisplayModes.CurrentDisplayMode, 5) << c.record;
+    EXPECT_TRUE(kvlink::IsPortOpen(0)) << c.record;
+
+    // Exit keeps the window as it is now, not as the file had it.
+    h.dialogs.QueueAnswer(Answer::OK);
+    f.Exit1->UserClick();
+    ASSERT_TRUE(toolkit::Terminated());
+    EXPECT_EQ(LinesOf(ReadText(h.folder + "/last.kvh"))[3],
+              "3 3 " + std::to_string(static_cast<int>(c.state)) + " " + std::to_string(c.height) +
+                  " " + std::to_string(c.width))
+        << c.record;
+    for (int slot = 0; slot <= 2; ++slot) kvlink::CloseCommPort(slot);
+  }
 }
 
 TEST(HostSetupFile, AFailedSaveWarnsOnceAndExitGoesOn) {

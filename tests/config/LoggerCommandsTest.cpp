@@ -276,7 +276,7 @@ TEST(CommandsMenu, ItemsInTheirOrder) {
                 "N2 -", "AnalogCal Show Analog Calibration",
                 "HardwareConfig Show Hardware Configuration", "N11 -",
                 "LoadDefaultFlashSetup Load Default Flash Setup", "ToggleDebug Write Debug File"}));
-  const auto top = captions(h.main().Commands1);
+  const auto top = captions(h.main().CommandsMenu);
   ASSERT_GE(top.size(), 3u);
   EXPECT_EQ(top.front(), "MenuFactorySettings Access Factory Settings");
   EXPECT_EQ(std::vector<std::string>(top.end() - 3, top.end()),

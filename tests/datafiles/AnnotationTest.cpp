@@ -85,26 +85,47 @@ TEST_F(Annotation, SampleMarksFollowTheCounter) {
   EXPECT_TRUE(h.dialogs.boxes.empty());
 }
 
-TEST_F(Annotation, FreeTextIsQueuedAndCutAtACharacterBoundary) {
+TEST_F(Annotation, FreeTextGoesToTheSlotInLatin1AsTheLabelShowsIt) {
   struct Case {
-    std::string typed;
-    std::string kept;
+    const char* what;
+    std::string typed;  // UTF-8, as the window holds it
+    std::string kept;   // Latin-1, as the archive stores it
+    std::string shown;  // LBAnnotation
   };
-  const std::string e = "\xc3\xa9";  // two bytes
+  const std::string deg = "\xc2\xb0";  // one character, two bytes of UTF-8
   const std::vector<Case> cases = {
-      {"hello", "hello"},
-      {"", ""},
-      {std::string(199, 'x'), std::string(199, 'x')},
-      {std::string(250, 'x'), std::string(199, 'x')},
-      {std::string(198, 'x') + e, std::string(198, 'x')},
-      {std::string(197, 'x') + e + "y", std::string(197, 'x') + e},
+      {"plain", "hello", "hello", "hello"},
+      {"empty", "", "", ""},
+      {"one byte a character", "Temp 12" + deg + "C",
+       "Temp 12\xb0"
+       "C",
+       "Temp 12" + deg + "C"},
+      {"199 characters are kept", std::string(199, 'x'), std::string(199, 'x'),
+       std::string(199, 'x')},
+      {"longer text is cut", std::string(250, 'x'), std::string(199, 'x'), std::string(199, 'x')},
+      {"the limit counts characters",
+       [&] {
+         std::string s;
+         for (int k = 0; k < 150; ++k) s += deg;
+         return s;
+       }(),
+       std::string(150, '\xb0'),
+       [&] {
+         std::string s;
+         for (int k = 0; k < 150; ++k) s += deg;
+         return s;
+       }()},
+      {"cut after 199 of them", std::string(198, 'x') + deg + "y", std::string(198, 'x') + "\xb0",
+       std::string(198, 'x') + deg},
+      // Latin-1 has no euro sign and no CJK: each is replaced where it stood, and seen.
+      {"outside Latin-1", "5 \xe2\x82\xac \xe6\xb8\xa9", "5 ? ?", "5 ? ?"},
   };
   for (const Case& c : cases) {
     a().EDITAnnotation->UserType(c.typed);
     a().BTSend->UserClick();
-    EXPECT_EQ(a().LBAnnotation->Caption(), c.typed);
-    EXPECT_EQ(a().EDITAnnotation->Text(), "");
-    EXPECT_EQ(Take(), std::string(kStamp) + " " + c.kept) << c.typed.size();
+    EXPECT_EQ(a().LBAnnotation->Caption(), c.shown) << c.what;
+    EXPECT_EQ(a().EDITAnnotation->Text(), "") << c.what;
+    EXPECT_EQ(Take(), std::string(kStamp) + " " + c.kept) << c.what;
   }
 }
 

@@ -208,16 +208,19 @@ TEST_F(PcLoggerRoad, AnnotationsFromTheirWindowReachTheArchiveInTheNextRecordsCh
   struct Mark {
     int64_t atMs;  // after the start
     std::function<void()> act;
-    std::string text;  // "" for one that is lost
+    std::string text;  // as the archive holds it; "" for one that is lost
   };
   const std::vector<Mark> marks = {
       {2300, [&] { a.BTStart->UserClick(); }, "Start Sample 1"},
       {4710,
        [&] {
-         a.EDITAnnotation->UserType("CTD at 200 m");
+         a.EDITAnnotation->UserType(
+             "CTD at 200 m, 12\xc2\xb0"
+             "C");  // typed as UTF-8
          a.BTSend->UserClick();
        },
-       "CTD at 200 m"},
+       "CTD at 200 m, 12\xb0"
+       "C"},  // stored in Latin-1, one byte a character
       // Start and End within one interval: the start is lost, with a warning.
       {6120, [&] { a.BTStart->UserClick(); }, ""},
       {6480, [&] { a.BTEnd->UserClick(); }, "End Sample 2"},

@@ -50,7 +50,7 @@ TEST_F(SetupRoad, StartUpShowsNoPageAndOnlyTwoCommands) {
   EXPECT_EQ(main().HostMode->Caption(), "No Mode Selected");
   EXPECT_FALSE(main().PStore->Visible());
   std::vector<std::string> shown;
-  for (toolkit::Control* item : main().Commands1->Children())
+  for (toolkit::Control* item : main().CommandsMenu->Children())
     if (item->Visible()) shown.push_back(item->Name());
   EXPECT_EQ(shown, (std::vector<std::string>{"MenuFactorySettings"}));
   shown.clear();

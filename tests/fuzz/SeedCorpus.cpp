@@ -227,6 +227,27 @@ bool WriteFactorySeeds(const std::filesystem::path& folder, bool asFiles) {
 
 // Pieces for the raw display: text with every kind of line end, zero bytes, a line
 // longer than the memo's, terminal lines, a binary packet as the logger port gives it.
+// Rounds for the up-down edits: a control byte (the pair, how it is left), keys, a zero.
+bool WriteUpDownEditSeeds(const std::filesystem::path& folder) {
+  auto round = [](uint8_t control, const std::string& keys) {
+    Bytes r{control};
+    r.insert(r.end(), keys.begin(), keys.end());
+    r.push_back(0);
+    return r;
+  };
+  Bytes person;  // each pair once, left each way
+  const char* typed[] = {"150", "abc", "0", "12345", "7\x08", "\x7f\x39", "\xb0", "\xff"};
+  for (uint8_t pair = 0; pair < 8; ++pair)
+    for (uint8_t leave = 0; leave < 4; ++leave) {
+      const Bytes r = round(static_cast<uint8_t>(pair | leave << 3), typed[(pair + leave) % 9]);
+      person.insert(person.end(), r.begin(), r.end());
+    }
+  return WriteFile(folder / "delay-150", round(0, "150")) &&
+         WriteFile(folder / "serial-1234", round(6, "1234")) &&
+         WriteFile(folder / "speed-saved", round(7, "15")) &&
+         WriteFile(folder / "every-pair", person);
+}
+
 bool WriteRawTextSeeds(const std::filesystem::path& folder) {
   auto piece = [](uint8_t op, const Bytes& bytes) {
     Bytes out{op, static_cast<uint8_t>((bytes.size() + 16) / 17)};
@@ -456,6 +477,11 @@ int main(int argc, char** argv) {
   }
   if (target == "fuzz_replay") {
     if (WriteReplaySeeds(folder)) return 0;
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
+  if (target == "fuzz_updown_edits") {
+    if (WriteUpDownEditSeeds(folder)) return 0;
     std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
     return 1;
   }

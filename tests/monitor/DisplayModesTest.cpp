@@ -440,7 +440,7 @@ TEST(DisplayModesMenu, FollowsTheCommandsMenuWithItsItemsInOrder) {
   for (const toolkit::Control* c : f.Modes1->Children()) items.push_back(c->Caption());
   ASSERT_GE(bar.size(), 2u);
   EXPECT_EQ(bar.back(), "Modes1");
-  EXPECT_EQ(bar[bar.size() - 2], "Commands1");
+  EXPECT_EQ(bar[bar.size() - 2], "CommandsMenu");
   EXPECT_EQ(f.Modes1->Caption(), "&Modes");
   EXPECT_EQ(items, (std::vector<std::string>{"qm2 Pass Thru", "Moored Logging", "Profile Logging",
                                              "Real Time Output", "-", "Analog Output",

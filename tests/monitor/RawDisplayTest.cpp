@@ -8,6 +8,7 @@
 
 #include "link/PortSlots.h"
 #include "monitor/RawDisplay.h"
+#include "platform/Latin1.h"
 #include "support/AppHarness.h"
 #include "support/Pty.h"
 
@@ -226,7 +227,7 @@ TEST_F(Terminal, LongAndNonAsciiLinesGoOutAsLatin1CutAt199) {
     EXPECT_EQ(Sent(), c.sent + "\r\n");
     // The echo shows the line sent, a long one as lines of 101.
     const size_t tail = c.sent.size() > 101 ? 101 : 0;
-    EXPECT_EQ(memo().back(), monitor::Latin1ToUtf8(c.sent.substr(tail)));
+    EXPECT_EQ(memo().back(), platform::Latin1ToUtf8(c.sent.substr(tail)));
   }
 }
 

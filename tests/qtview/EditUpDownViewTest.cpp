@@ -1,6 +1,8 @@
 // Edit boxes and up-downs under the view: what they show, a person's typing, key presses
 // and arrow clicks reaching the controls, and the program's own writes firing nothing.
+#include <QFocusEvent>
 #include <QLineEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QToolButton>
 
@@ -136,6 +138,45 @@ TEST_F(EditUpDownViewTest, ArrowClicksStepTheUpDownAndItsEdit) {
   QTest::mouseClick(down, Qt::LeftButton);
   EXPECT_TRUE(s.events.empty());
   EXPECT_EQ(s.ud->Position(), 10);
+}
+
+TEST_F(EditUpDownViewTest, LeavingTheEditShowsThePositionBeforeAClickIsHandled) {
+  Sample s;
+  auto* send = s.form->Add<Button>(nullptr, "BTSend");
+  send->SetBounds(8, 80, 100, 25);
+  send->SetCaption("Send");
+  send->OnClick = [&](Control*) {
+    s.events.push_back("send:" + s.speed->Text() + "@" + std::to_string(s.ud->Position()));
+  };
+  auto* speed = Widget<QLineEdit>(s.speed);
+  auto* line = Widget<QLineEdit>(s.line);
+  auto* button = Widget<QPushButton>(send);
+  ASSERT_TRUE(speed && line && button);
+  speed->window()->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(speed->window()));
+
+  // The focus going to another box of the window: "15" is out of range, 1 is shown.
+  speed->setFocus(Qt::TabFocusReason);
+  speed->selectAll();
+  QTest::keyClicks(speed, "15");
+  EXPECT_EQ(speed->text(), "15");
+  line->setFocus(Qt::TabFocusReason);
+  EXPECT_EQ(speed->text(), "1");
+  EXPECT_EQ(s.events, (Events{"speed:1", "speed:15", "speed:1"}));
+
+  // A box or menu opening over the window leaves the person typing.
+  s.events.clear();
+  speed->setFocus(Qt::TabFocusReason);
+  speed->selectAll();
+  QTest::keyClicks(speed, "x");
+  QFocusEvent popup(QEvent::FocusOut, Qt::PopupFocusReason);
+  QCoreApplication::sendEvent(speed, &popup);
+  EXPECT_EQ(speed->text(), "x");
+
+  // A click on a button: its handler reads what the box shows.
+  QTest::mouseClick(button, Qt::LeftButton);
+  EXPECT_EQ(speed->text(), "1");
+  EXPECT_EQ(s.events, (Events{"speed:x", "speed:1", "send:1@1"}));
 }
 
 }  // namespace

@@ -5,10 +5,12 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QStyle>
@@ -153,6 +155,60 @@ TEST_F(ViewTest, LabelsGrowAwayFromTheirAnchoredEdge) {
   s.left->SetCaption("<b>bold</b>");
   EXPECT_EQ(left->textFormat(), Qt::PlainText);
   EXPECT_EQ(left->text(), "<b>bold</b>");
+}
+
+// The widest run of blank pixel columns between the first and the last drawn one.
+int WidestGap(QWidget& widget) {
+  const QImage image = widget.grab().toImage();
+  const QRgb back = image.pixel(0, 0);
+  int first = -1, last = -1, widest = 0, run = 0;
+  for (int x = 0; x < image.width(); ++x) {
+    bool ink = false;
+    for (int y = 0; y < image.height() && !ink; ++y) ink = image.pixel(x, y) != back;
+    if (!ink) {
+      ++run;
+      continue;
+    }
+    if (first >= 0) widest = std::max(widest, run);
+    if (first < 0) first = x;
+    last = x;
+    run = 0;
+  }
+  return last > first ? widest : 0;
+}
+
+TEST_F(ViewTest, ATabDrawsAsAGapToTheNextTabStop) {
+  Sample s;
+  s.form->Show();
+  auto* label = Widget<QLabel>(s.left);
+  ASSERT_NE(label, nullptr);
+  const int average = label->fontMetrics().averageCharWidth();
+  s.left->SetCaption("12/16/26 05:43:26.270");
+  const int blank = WidestGap(*label);
+  // The time stamp of an annotation: a TAB between date and time.
+  s.left->SetCaption("12/16/26\t05:43:26.270");
+  EXPECT_EQ(s.left->Caption(), "12/16/26\t05:43:26.270") << "the caption keeps its TAB";
+  EXPECT_GE(WidestGap(*label), blank + average) << "a TAB is more than a blank";
+  // Two texts that differ before a TAB go on from the same tab stop.
+  s.left->SetCaption("a\tb");
+  const int narrow = label->sizeHint().width();
+  s.left->SetCaption("abc\tb");
+  EXPECT_EQ(label->sizeHint().width(), narrow);
+  // A TAB right at a stop still leaves a gap; every line has stops of its own.
+  s.left->SetCaption("x\t\ty\r\nx\t\ty");
+  EXPECT_EQ(label->text().count('\n'), 1);
+  EXPECT_EQ(label->text().section('\n', 0, 0), label->text().section('\n', 1, 1));
+
+  // A memo's line (the raw display's) draws its TAB to a tab stop of its own.
+  auto* memo = s.form->Add<Memo>(nullptr, "Memo1");
+  memo->SetBounds(8, 120, 280, 40);
+  memo->AddLine("12/16/26 05:43:26.270");
+  auto* box = Widget<QPlainTextEdit>(memo);
+  ASSERT_NE(box, nullptr);
+  const int memoBlank = WidestGap(*box->viewport());
+  memo->Clear();
+  memo->AddLine("12/16/26\t05:43:26.270");
+  EXPECT_GE(WidestGap(*box->viewport()), memoBlank + average);
 }
 
 TEST_F(ViewTest, CodeChangesFireNothingAndReachTheWidgets) {
@@ -436,6 +492,17 @@ TEST_F(ViewTest, WindowsArePlacedAsTheirPositionSays) {
   const QRect screen = View().WidgetOf(&centred)->screen()->availableGeometry();
   EXPECT_EQ(View().WidgetOf(&centred)->pos(), QPoint(screen.x() + (screen.width() - 300) / 2,
                                                      screen.y() + (screen.height() - 200) / 2));
+
+  // The session told the toolkit the screen the windows open on.
+  EXPECT_EQ(GetScreenArea().width, screen.width());
+  EXPECT_EQ(GetScreenArea().height, screen.height());
+
+  // A window larger than the screen keeps its title bar and left edge on it.
+  Form large("TLarge");
+  large.SetBounds(0, 0, screen.width() + 400, screen.height() + 300);
+  large.SetPosition(Position::ScreenCenter);
+  large.Show();
+  EXPECT_EQ(View().WidgetOf(&large)->pos(), screen.topLeft());
 }
 
 TEST_F(ViewTest, ChangesBeforeTheFirstShowAreShownAndLateControlsJoin) {

@@ -3,8 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <functional>
 #include <limits>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/ScriptedDialogs.h"
@@ -144,6 +146,119 @@ TEST_F(UpDownTest, TypedTextBecomesThePositionOnlyWhenAWholeNumberInRange) {
     EXPECT_EQ(events, (Events{"change:" + std::string(c.text) + "@" + std::to_string(c.position)}))
         << '"' << c.text << '"';
   }
+}
+
+// Types `keys` one at a time over the selected text, as a person does.
+void TypeKeyByKey(Edit& edit, const std::string& keys) {
+  for (size_t n = 1; n <= keys.size(); ++n) edit.UserType(keys.substr(0, n));
+}
+
+TEST_F(UpDownTest, LeavingTheEditShowsThePositionItsTextNowStandsFor) {
+  ud->SetMin(0);
+  ud->SetMax(100);
+  struct Case {
+    const char* keys;
+    const char* shown;  // after leaving, from position 6
+    Events expected;    // from the last key on
+  };
+  const Case cases[] = {
+      // The position follows each key while the text is a number in range.
+      {"150", "15", {"change:150@15", "change:15@15"}},
+      {"100", "100", {"change:100@100"}},
+      {"0", "0", {"change:0@0"}},
+      {"abc", "6", {"change:abc@6", "change:6@6"}},
+      {"-1", "6", {"change:-1@6", "change:6@6"}},
+      {"1e3", "1", {"change:1e3@1", "change:1@1"}},
+      {"007", "7", {"change:007@7", "change:7@7"}},
+      {"99999999999", "99", {"change:99999999999@99", "change:99@99"}},
+      {"\xc2\xb0", "6", {"change:\xc2\xb0@6", "change:6@6"}},
+  };
+  for (const Case& c : cases) {
+    ud->SetPosition(6);
+    TypeKeyByKey(*edit, std::string(c.keys).substr(0, std::string(c.keys).size() - 1));
+    events.clear();
+    edit->UserType(c.keys);
+    edit->UserLeave();
+    EXPECT_EQ(edit->Text(), c.shown) << '"' << c.keys << '"';
+    EXPECT_EQ(std::to_string(ud->Position()), c.shown) << '"' << c.keys << '"';
+    EXPECT_EQ(events, c.expected) << '"' << c.keys << '"';
+    events.clear();
+    edit->UserLeave();  // left again: nothing more
+    EXPECT_TRUE(events.empty());
+  }
+}
+
+TEST_F(UpDownTest, APersonsActionElsewhereLeavesTheEditBeforeItsHandlerRuns) {
+  auto* button = form.Add<Button>(nullptr, "BTSendSetup1");
+  auto* menu = form.Add<MainMenu>(nullptr, "MainMenu1");
+  auto* item = form.Add<MenuItem>(menu, "StoreHostSetupFile");
+  auto* combo = form.Add<ComboBox>(nullptr, "DelayCombo");
+  combo->SetItems({"Seconds", "Minutes"});
+  auto* check = form.Add<CheckBox>(nullptr, "CBAutoStart");
+  auto* other = form.Add<Edit>(nullptr, "EditSendText");
+  auto* otherUD = form.Add<UpDown>(nullptr, "OtherUD");
+  auto* mask = form.Add<MaskEdit>(nullptr, "MEOffset0");
+  mask->SetEditMask("!9999;1;_");
+  auto* pages = form.Add<PageControl>(nullptr, "Tabs");
+  form.Add<TabSheet>(pages, "TSOne");
+  form.Add<TabSheet>(pages, "TSTwo");
+  Form second("TAnnotationForm");
+  auto* close = second.Add<Button>(nullptr, "BTClose");
+  // Each handler writes down what the window shows and what the up-down holds.
+  auto seen = [this](Control*) {
+    events.push_back("seen:" + edit->Text() + "@" + std::to_string(ud->Position()));
+  };
+  button->OnClick = item->OnClick = combo->OnChange = check->OnClick = pages->OnChange =
+      other->OnChange = mask->OnChange = close->OnClick = seen;
+  otherUD->OnClick = [&](Control* c, UDButton) { seen(c); };
+  form.OnClose = [&](Control* c, bool& closeIt) {
+    seen(c);
+    closeIt = false;
+  };
+  const std::pair<const char*, std::function<void()>> actions[] = {
+      {"button", [&] { button->UserClick(); }},
+      {"menu item", [&] { item->UserClick(); }},
+      {"combo", [&] { combo->UserChoose(1); }},
+      {"check box", [&] { check->UserClick(); }},
+      {"page", [&] { pages->UserChoosePage(pages->ActivePageIndex() == 1 ? 0 : 1); }},
+      {"other edit", [&] { other->UserType(other->Text() + "x"); }},
+      {"other up-down", [&] { otherUD->UserClick(UDButton::Up); }},
+      {"mask edit", [&] { mask->UserType(mask->Text().size() < 4 ? mask->Text() + "1" : "1"); }},
+      {"close box", [&] { form.UserClose(); }},
+      {"another window", [&] { close->UserClick(); }},
+  };
+  for (const auto& [what, act] : actions) {
+    ud->SetPosition(6);
+    TypeKeyByKey(*edit, "15");  // 1, then 15: out of range, the position stays 1
+    events.clear();
+    act();
+    EXPECT_EQ(events, (Events{"change:1@1", "seen:1@1"})) << what;
+    events.clear();
+    act();  // the edit was left: nothing to put right any more
+    EXPECT_EQ(events, (Events{"seen:1@1"})) << what;
+  }
+  // Typing on in the same edit, or a click on its own arrows, does not leave it.
+  ud->SetPosition(6);
+  TypeKeyByKey(*edit, "15");
+  events.clear();
+  edit->UserKeyDown(Key::Back);
+  edit->UserType("1");
+  EXPECT_EQ(events, (Events{"change:1@1"}));
+}
+
+TEST_F(UpDownTest, AnEditGoneBeforeItWasLeftIsForgotten) {
+  {
+    Form f("TGone");
+    auto* e = f.Add<Edit>(nullptr, "E");
+    auto* u = f.Add<UpDown>(nullptr, "U");
+    u->SetAssociate(e);
+    e->UserType("abc");
+  }
+  auto* button = form.Add<Button>(nullptr, "B");
+  int clicks = 0;
+  button->OnClick = [&](Control*) { ++clicks; };
+  button->UserClick();  // under the sanitizer: no use of the edit that went
+  EXPECT_EQ(clicks, 1);
 }
 
 TEST_F(UpDownTest, TextFromCodeAndTheRangeLeaveThePosition) {

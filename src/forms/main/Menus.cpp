@@ -24,8 +24,9 @@ void Menus::DeclareMenus(Form& form) {
   AutoBaudRateDetection =
       MakeItem(form, MenuLoggerPortSetup, "AutoBaudRateDetection", "Auto Baud Rate Detection");
 
-  Commands1 = MakeItem(form, MainMenu1, "Commands1", "&Commands");
-  MenuFactorySettings = MakeItem(form, Commands1, "MenuFactorySettings", "Access Factory Settings");
+  CommandsMenu = MakeItem(form, MainMenu1, "CommandsMenu", "&Commands");
+  MenuFactorySettings =
+      MakeItem(form, CommandsMenu, "MenuFactorySettings", "Access Factory Settings");
   Control* factory = MenuFactorySettings;
   ResetToMonitor = MakeItem(form, factory, "ResetToMonitor", "Reset To Monitor");
   N4 = MakeItem(form, factory, "N4", "-");
@@ -37,19 +38,19 @@ void Menus::DeclareMenus(Form& form) {
   LoadDefaultFlashSetup =
       MakeItem(form, factory, "LoadDefaultFlashSetup", "Load Default Flash Setup");
   ToggleDebug = MakeItem(form, factory, "ToggleDebug", "Write Debug File");
-  N1 = MakeItem(form, Commands1, "N1", "-");
-  MenuAnnotateFile = MakeItem(form, Commands1, "MenuAnnotateFile", "Annotate Archive File");
+  N1 = MakeItem(form, CommandsMenu, "N1", "-");
+  MenuAnnotateFile = MakeItem(form, CommandsMenu, "MenuAnnotateFile", "Annotate Archive File");
   MenuLoggerTimeUpdate =
-      MakeItem(form, Commands1, "MenuLoggerTimeUpdate", "Synchronize Logger Time");
+      MakeItem(form, CommandsMenu, "MenuLoggerTimeUpdate", "Synchronize Logger Time");
   MenuAutoTimeUpdate =
       MakeItem(form, MenuLoggerTimeUpdate, "MenuAutoTimeUpdate", "Automatic Time Sync");
   MenuAutoTimeUpdate->SetChecked(true);
   MenuUpdateTimeNow =
       MakeItem(form, MenuLoggerTimeUpdate, "MenuUpdateTimeNow", "Synchronize Time Now");
-  MenuMooredTimeUpdate = MakeItem(form, Commands1, "MenuMooredTimeUpdate", "Moored Time Source");
-  N5 = MakeItem(form, Commands1, "N5", "-");
+  MenuMooredTimeUpdate = MakeItem(form, CommandsMenu, "MenuMooredTimeUpdate", "Moored Time Source");
+  N5 = MakeItem(form, CommandsMenu, "N5", "-");
   MenuTestOneSerialPort =
-      MakeItem(form, Commands1, "MenuTestOneSerialPort", "Test One Logger Port");
+      MakeItem(form, CommandsMenu, "MenuTestOneSerialPort", "Test One Logger Port");
 
   Modes1 = MakeItem(form, MainMenu1, "Modes1", "&Modes");
   // Shown at design; applying a mode hides it.

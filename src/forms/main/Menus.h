@@ -16,7 +16,7 @@ struct Menus {
   toolkit::MenuItem* HostPortStats = nullptr;
   toolkit::MenuItem* N3 = nullptr;
   toolkit::MenuItem* AutoBaudRateDetection = nullptr;
-  toolkit::MenuItem* Commands1 = nullptr;
+  toolkit::MenuItem* CommandsMenu = nullptr;
   toolkit::MenuItem* MenuFactorySettings = nullptr;
   toolkit::MenuItem* ResetToMonitor = nullptr;
   toolkit::MenuItem* N4 = nullptr;

@@ -14,6 +14,9 @@ class QWidget;
 
 namespace qtview {
 
+// Toolkit text is UTF-8 both ways: what code writes, and what a person types (handed
+// on as QString::toStdString). Where it becomes the Latin-1 of the logger and the
+// files is platform/Latin1.h.
 QString Q(const std::string& s);
 QStringList ToList(const std::vector<std::string>& items);
 

@@ -1,5 +1,7 @@
 // A one-line edit box: a person's typing is the control's UserType, a key press its
-// UserKeyDown, which may swallow the key before the box sees it.
+// UserKeyDown, which may swallow the key before the box sees it, and the focus leaving
+// the box its UserLeave.
+#include <QFocusEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
 
@@ -54,7 +56,14 @@ int KeyCode(int qtKey) {
   }
 }
 
+// Whether the keyboard focus went to another control of the window. A box or a menu
+// opening, or another window taking over, leaves the person still typing here.
+bool MovedWithinWindow(const QFocusEvent& event) {
+  return event.reason() != Qt::ActiveWindowFocusReason && event.reason() != Qt::PopupFocusReason;
+}
+
 // A key press goes to UserKeyDown first; a key the handler swallowed never reaches the box.
+// The focus leaving the box is the person leaving it.
 class KeyFilter : public QObject {
  public:
   KeyFilter(View& view, toolkit::Edit& edit, QLineEdit* line)
@@ -64,6 +73,13 @@ class KeyFilter : public QObject {
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::FocusOut) {
+      if (MovedWithinWindow(*static_cast<QFocusEvent*>(event))) {
+        toolkit::Edit* edit = edit_;
+        view_.Person(edit, watched, [edit] { edit->UserLeave(); });
+      }
+      return false;
+    }
     if (event->type() != QEvent::KeyPress) return false;
     const int key = KeyCode(static_cast<QKeyEvent*>(event)->key());
     if (key == 0) return false;

@@ -1,4 +1,7 @@
-// A label: plain text, as wide as its text; a click on it is the control's click.
+// A label: plain text, as wide as its text; a click on it is the control's click. A TAB
+// in the text stands to the next tab stop, eight average characters apart, as the
+// original labels drew it, and at least a character wide; the caption keeps its TAB.
+#include <QFontMetrics>
 #include <QLabel>
 #include <algorithm>
 
@@ -21,6 +24,27 @@ Qt::Alignment LabelAlignment(toolkit::Alignment a) {
       return Qt::AlignHCenter | Qt::AlignTop;
   }
   return Qt::AlignLeft | Qt::AlignTop;
+}
+
+// `text` with each TAB drawn as the blanks that reach the next tab stop of `metrics`.
+QString ExpandTabs(const QString& text, const QFontMetrics& metrics) {
+  if (!text.contains(QLatin1Char('\t'))) return text;
+  const int stop = std::max(1, 8 * metrics.averageCharWidth());
+  const int blank = std::max(1, metrics.horizontalAdvance(QLatin1Char(' ')));
+  QString shown;
+  int lineStart = 0;
+  for (const QChar c : text) {
+    if (c == QLatin1Char('\n')) lineStart = static_cast<int>(shown.size()) + 1;
+    if (c != QLatin1Char('\t')) {
+      shown += c;
+      continue;
+    }
+    // The next stop at least a character away, so that a TAB never reads as nothing.
+    const int at = metrics.horizontalAdvance(shown.mid(lineStart));
+    const int next = ((at + metrics.averageCharWidth() - 1) / stop + 1) * stop;
+    shown += QString(std::max(1, (next - at + blank / 2) / blank), QLatin1Char(' '));
+  }
+  return shown;
 }
 
 // A label is as wide as its text, at least its designed box: a right-aligned label
@@ -57,9 +81,10 @@ void Refresh(View&, toolkit::Control& control, QObject& object) {
   auto& widget = static_cast<QLabel&>(object);
   QString text = Q(label.Caption());
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-  widget.setText(text);
-  widget.setAlignment(LabelAlignment(label.GetAlignment()));
+  // The font first: the tab stops are measured in it.
   ApplyFont(widget, label);
+  widget.setText(ExpandTabs(text, widget.fontMetrics()));
+  widget.setAlignment(LabelAlignment(label.GetAlignment()));
   // A label at its default colour lets its parent show through (a label on a yellow
   // group box is yellow); a colour the program gave it is painted.
   const bool own = label.GetColor() != toolkit::Color::clBtnFace;
