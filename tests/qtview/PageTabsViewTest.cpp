@@ -2,6 +2,7 @@
 // page is reached by a click (through the strip's scroll arrows where its tab is out of
 // sight) and by Ctrl+Tab, and choosing a page never takes another page's tab away.
 #include <QAction>
+#include <QApplication>
 #include <QLabel>
 #include <QTabBar>
 #include <QTabWidget>
@@ -64,6 +65,18 @@ class PageTabsViewTest : public AppUnderViewTest {
     QTest::mouseClick(bar, Qt::LeftButton, {}, bar->tabRect(index).center());
     return pages->ActivePage() == sheet;
   }
+  // The strip is not pushed aside: no gap before its first tab, and while it is wider
+  // than its room, none after its last either.
+  void ExpectTheStripFillsItsRoom(const std::string& when) {
+    QTabBar* bar = tabs->tabBar();
+    ASSERT_GT(bar->count(), 0) << when;
+    EXPECT_LE(bar->tabRect(0).left(), 0) << when;
+    const int end = bar->tabRect(bar->count() - 1).right();
+    QToolButton* left = Arrow(Qt::LeftArrow);
+    if (left && left->isVisible()) {
+      EXPECT_GE(end, SeenArea().right()) << when;
+    }
+  }
   // Every shown sheet has its tab, in page order, and no other sheet has one.
   void ExpectEveryShownSheetHasItsTab(const std::string& when) {
     const std::vector<TabSheet*> shown = Shown();
@@ -106,16 +119,28 @@ TEST_F(PageTabsViewTest, InAdvancedUserModeEveryPageIsReachedByAClickAndByCtrlTa
     EXPECT_TRUE(ClickTab(sheet)) << sheet->Caption();
     EXPECT_EQ(tabs->currentIndex(), TabOf(sheet));
     ExpectEveryShownSheetHasItsTab("after choosing " + sheet->Caption());
+    ExpectTheStripFillsItsRoom("after choosing " + sheet->Caption());
   }
 
   // Ctrl+Tab walks every shown page in order and comes round again; Ctrl+Shift+Tab back.
+  // The keys go where the keyboard is: a combo box on the page, which would take a Tab
+  // for its search.
   ASSERT_TRUE(ClickTab(shown.front()));
+  QWidget* window = View().WindowOf(main);
+  window->activateWindow();
+  ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+  auto* combo = Widget<QWidget>(main->Find("CBPort1Setup"));
+  ASSERT_NE(combo, nullptr);
+  combo->setFocus();
+  ASSERT_TRUE(RunUntil([&] { return QApplication::focusWidget() == combo; }));
   for (size_t step = 1; step <= shown.size(); ++step) {
-    QTest::keyClick(tabs, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab, Qt::ControlModifier);
     EXPECT_EQ(pages->ActivePage(), shown[step % shown.size()]) << "Ctrl+Tab " << step;
     EXPECT_TRUE(SeenArea().intersects(tabs->tabBar()->tabRect(tabs->currentIndex())));
+    if (step == shown.size()) combo->setFocus();
   }
-  QTest::keyClick(tabs, Qt::Key_Backtab, Qt::ControlModifier | Qt::ShiftModifier);
+  QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab,
+                  Qt::ControlModifier | Qt::ShiftModifier);
   EXPECT_EQ(pages->ActivePage(), shown.back());
   ExpectEveryShownSheetHasItsTab("after Ctrl+Tab");
 }

@@ -1,6 +1,9 @@
 // A page control and its tab sheets: one QTabWidget, one page widget per sheet. Qt
 // has no tabs on several rows; scroll arrows stand in, and reach every shown tab.
+#include <QKeySequence>
+#include <QShortcut>
 #include <QTabWidget>
+#include <utility>
 
 #include "qtview/Kinds.h"
 #include "qtview/View.h"
@@ -65,6 +68,24 @@ QObject* CreatePages(View& view, toolkit::Control& control) {
     const int page = PageIndexOf(view, *tabs, *pages, index);
     view.Person(pages, tabs, [pages, page] { pages->UserChoosePage(page); });
   });
+  // Ctrl+Tab and Ctrl+Shift+Tab step through the pages while the keyboard is anywhere in
+  // the page control, a combo box included (which would take the Tab for its search).
+  auto step = [tabs](int by) {
+    const int count = tabs->count();
+    for (int k = 1; k <= count; ++k) {
+      const int index = ((tabs->currentIndex() + by * k) % count + count) % count;
+      if (tabs->isTabEnabled(index)) return tabs->setCurrentIndex(index);
+    }
+  };
+  const std::pair<QKeySequence, int> keys[] = {
+      {QKeySequence(Qt::CTRL | Qt::Key_Tab), 1},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Backtab), -1},
+      {QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_Tab), -1}};
+  for (const auto& [sequence, by] : keys) {
+    auto* shortcut = new QShortcut(sequence, tabs);
+    shortcut->setContext(Qt::WidgetWithChildrenShortcut);
+    QObject::connect(shortcut, &QShortcut::activated, tabs, [step, by = by] { step(by); });
+  }
   return tabs;
 }
 
