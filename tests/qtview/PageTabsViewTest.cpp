@@ -145,6 +145,32 @@ TEST_F(PageTabsViewTest, InAdvancedUserModeEveryPageIsReachedByAClickAndByCtrlTa
   ExpectEveryShownSheetHasItsTab("after Ctrl+Tab");
 }
 
+TEST_F(PageTabsViewTest, InEveryModeEveryShownPageIsReachedByAClickAtTheStartSizeAndWider) {
+  BoxAnswerer answerer(QMessageBox::Ok);
+  const int width = main->ClientWidth(), height = main->ClientHeight();
+  for (const char* mode : {"MenuMoored", "MenuProfile", "MenuRealTimeOutput", "MenuAnalog",
+                           "MenuAdvanced", "PCLogger"}) {
+    Widget<QAction>(main->Find(mode))->trigger();
+    for (const int wider : {0, 150, 400}) {
+      const std::string when = std::string(mode) + ", " + std::to_string(wider) + " wider";
+      main->UserResizeClient(width + wider, height);
+      ASSERT_TRUE(RunUntil([&] {
+        return View().WindowOf(main)->Client()->width() == width + wider;
+      })) << when;
+      const std::vector<TabSheet*> shown = Shown();
+      ASSERT_FALSE(shown.empty()) << when;
+      ExpectEveryShownSheetHasItsTab(when);
+      for (auto it = shown.rbegin(); it != shown.rend(); ++it) {
+        EXPECT_TRUE(ClickTab(*it)) << when << ": " << (*it)->Caption();
+        ExpectTheStripFillsItsRoom(when + ": " + (*it)->Caption());
+      }
+      for (const TabSheet* sheet : shown)
+        EXPECT_TRUE(ClickTab(sheet)) << when << ": " << sheet->Caption();
+    }
+    main->UserResizeClient(width, height);
+  }
+}
+
 TEST_F(PageTabsViewTest, TabsComeAndGoWithTheirSheetsAndAPageShownByCodeKeepsItsTab) {
   BoxAnswerer answerer(QMessageBox::Ok);
   auto* analog = main->Find<TabSheet>("TSAnalog");
