@@ -193,10 +193,14 @@ bool WriteRawTextSeeds(const std::filesystem::path& folder) {
   Bytes latin = piece(2, text("caf\xc3\xa9 \xe2\x82\xac \xff"));
   Bytes sources = piece(3 | (2 << 3), {});
   Bytes packet = piece(1, Packets().front().packet);
-  return WriteFile(folder / "lines", lines) && WriteFile(folder / "zeros", zeros) &&
-         WriteFile(folder / "long-line", longLine) && WriteFile(folder / "terminal", terminal) &&
-         WriteFile(folder / "latin", latin) && WriteFile(folder / "sources", sources) &&
-         WriteFile(folder / "packet", packet);
+  // Full lines of 101 characters, plain and of high bytes, as many as fit in a seed.
+  Bytes full = piece(0, Bytes(255 * 17, 'x'));
+  const Bytes high = piece(0, Bytes(223 * 17, '\xe9'));
+  full.insert(full.end(), high.begin(), high.end());
+  return WriteFile(folder / "full-lines", full) && WriteFile(folder / "lines", lines) &&
+         WriteFile(folder / "zeros", zeros) && WriteFile(folder / "long-line", longLine) &&
+         WriteFile(folder / "terminal", terminal) && WriteFile(folder / "latin", latin) &&
+         WriteFile(folder / "sources", sources) && WriteFile(folder / "packet", packet);
 }
 
 // A directory entry after each op: stored, the list emptied, the button pressed.
