@@ -134,6 +134,14 @@ void Control::SetFontUnderline(bool u) {
   Set(fontUnderline_, u);
 }
 
+void Control::SetFontName(const std::string& family) {
+  Set(fontName_, family);
+}
+
+void Control::SetFontPitch(FontPitch p) {
+  Set(fontPitch_, p);
+}
+
 void Control::UserClick() {
   if (!enabled_) return;
   EndTyping();

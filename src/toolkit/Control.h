@@ -42,6 +42,10 @@ enum class Kind {
 
 enum class Alignment { Left, Right, Center };
 
+// Whether a font's characters all take one width. A view that lacks the named family
+// takes a face of the same pitch in its place.
+enum class FontPitch { Default, Fixed, Variable };
+
 // What the view is told. The view keeps no state of its own: it reads the control.
 class View {
  public:
@@ -116,6 +120,11 @@ class Control {
   void SetFontBold(bool b);
   bool FontUnderline() const { return fontUnderline_; }
   void SetFontUnderline(bool u);
+  // The font's family, as "Courier New"; "": the face every window shows.
+  const std::string& FontName() const { return fontName_; }
+  void SetFontName(const std::string& family);
+  FontPitch GetFontPitch() const { return fontPitch_; }
+  void SetFontPitch(FontPitch p);
 
   Handler OnClick;
   // A person's click: fires OnClick when the control is enabled (a kind whose click
@@ -150,6 +159,8 @@ class Control {
   Color fontColor_ = Color::clWindowText;
   bool fontBold_ = false;
   bool fontUnderline_ = false;
+  std::string fontName_;
+  FontPitch fontPitch_ = FontPitch::Default;
 };
 
 }  // namespace toolkit

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "toolkit/Controls.h"
+
 namespace toolkit {
 
 MaskEdit::MaskEdit(Form* form, Control* parent, std::string name)
@@ -10,6 +12,8 @@ MaskEdit::MaskEdit(Form* form, Control* parent, std::string name)
 }
 
 void MaskEdit::SetText(const std::string& text) {
+  selStart_ = static_cast<int>(text.size());
+  selLength_ = 0;
   Set(text_, text);
 }
 
@@ -41,6 +45,63 @@ bool MaskEdit::UserType(const std::string& text) {
   if (!Fits(text)) return false;
   if (text == text_) return true;
   SetText(text);
+  Fire(OnChange);
+  return true;
+}
+
+void MaskEdit::UserSelect(int start, int length) {
+  const int size = static_cast<int>(text_.size());
+  selStart_ = std::clamp(start, 0, size);
+  selLength_ = std::clamp(length, 0, size - selStart_);
+}
+
+bool MaskEdit::UserTypeChar(char c) {
+  if (!Enabled()) return false;
+  if (!((c >= '0' && c <= '9') || c == blank_)) return false;
+  std::string text = text_;
+  std::fill_n(text.begin() + selStart_, selLength_, blank_);
+  const size_t at = static_cast<size_t>(selStart_);
+  if (at < text.size())
+    text[at] = c;
+  else if (static_cast<int>(text.size()) < positions_)
+    text.push_back(c);
+  else
+    return false;
+  return TakeEdit(text, selStart_ + 1);
+}
+
+bool MaskEdit::UserKeyDown(int key) {
+  if (!Enabled() || (key != Key::Back && key != Key::Delete)) return false;
+  std::string text = text_;
+  int cursor = selStart_;
+  if (selLength_ > 0) {
+    std::fill_n(text.begin() + selStart_, selLength_, blank_);
+  } else if (key == Key::Back) {
+    if (cursor == 0) return false;
+    text[static_cast<size_t>(--cursor)] = blank_;
+  } else {
+    if (cursor >= static_cast<int>(text.size())) return false;
+    text[static_cast<size_t>(cursor)] = blank_;
+  }
+  return TakeEdit(text, cursor);
+}
+
+bool MaskEdit::TakeEdit(std::string text, int cursor) {
+  while (static_cast<int>(text.size()) > positions_) {
+    const size_t padded = rightAligned_ ? 0 : text.size() - 1;
+    const size_t other = rightAligned_ ? text.size() - 1 : 0;
+    const size_t drop = text[padded] == blank_ ? padded : text[other] == blank_ ? other : text.npos;
+    if (drop == text.npos) break;
+    text.erase(drop, 1);
+    if (static_cast<int>(drop) < cursor) --cursor;
+  }
+  if (!Fits(text)) return false;
+  const bool changed = text != text_;
+  text_ = text;
+  selStart_ = std::clamp(cursor, 0, static_cast<int>(text_.size()));
+  selLength_ = 0;
+  if (!changed) return true;
+  Changed();
   Fire(OnChange);
   return true;
 }

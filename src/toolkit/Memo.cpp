@@ -1,11 +1,20 @@
 #include "toolkit/Memo.h"
 
+#include <algorithm>
+
 #include "toolkit/Color.h"
 
 namespace toolkit {
 
 namespace {
 constexpr size_t kLineEnd = 2;  // CR LF
+
+// Every byte but a UTF-8 continuation byte starts a character.
+size_t Utf8Length(const std::string& text) {
+  return static_cast<size_t>(std::count_if(text.begin(), text.end(), [](char c) {
+    return (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+  }));
+}
 }  // namespace
 
 Memo::Memo(Form* form, Control* parent, std::string name)
@@ -15,7 +24,6 @@ Memo::Memo(Form* form, Control* parent, std::string name)
 
 void Memo::AddLine(const std::string& line) {
   lines_.push_back(line);
-  Trim();
   Changed();
 }
 
@@ -33,7 +41,7 @@ void Memo::Clear() {
 
 size_t Memo::TextLength() const {
   size_t n = 0;
-  for (const std::string& l : lines_) n += l.size() + kLineEnd;
+  for (const std::string& l : lines_) n += Utf8Length(l) + kLineEnd;
   return n;
 }
 
@@ -50,23 +58,7 @@ void Memo::SetRightToLeftReading(bool r) {
 }
 
 void Memo::SetMaxLength(size_t n) {
-  if (n == maxLength_) return;
-  maxLength_ = n;
-  Trim();
-  Changed();
-}
-
-void Memo::Trim() {
-  if (maxLength_ == 0) return;
-  size_t length = TextLength();
-  size_t drop = 0;
-  while (length > maxLength_ && lines_.size() - drop > 1)
-    length -= lines_[drop++].size() + kLineEnd;
-  lines_.erase(lines_.begin(), lines_.begin() + static_cast<std::ptrdiff_t>(drop));
-  if (length > maxLength_) {
-    std::string& only = lines_.front();
-    only.resize(maxLength_ > kLineEnd ? maxLength_ - kLineEnd : 0);
-  }
+  Set(maxLength_, n);
 }
 
 }  // namespace toolkit

@@ -11,9 +11,12 @@ namespace toolkit {
 
 enum class ScrollBars { None, Horizontal, Vertical, Both };
 
-// Lines from code fire nothing. MaxLength bounds what the memo holds, each line end
-// counted as two characters (CR LF): a line added past it pushes the oldest lines out,
-// so the newest text always shows; a single line longer than the bound is cut.
+// Lines from code fire nothing. Text is UTF-8; lengths count characters, not bytes (a
+// byte shown as Latin-1 is one character however many bytes UTF-8 needs for it).
+// MaxLength bounds what a person may type or paste, as in the form library this
+// follows; lines the program adds are never cut or pushed out by it: the program keeps
+// its own count of lines. A memo here takes no typing, so the bound is carried for the
+// design only.
 class Memo : public Control {
  public:
   Memo(Form* form, Control* parent, std::string name);
@@ -23,13 +26,15 @@ class Memo : public Control {
   // Index outside the lines: nothing.
   void DeleteLine(int index);
   void Clear();
-  // The characters held, line ends included.
+  // The characters held, each line end counted as two (CR LF).
   size_t TextLength() const;
 
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool r);
   ScrollBars GetScrollBars() const { return scrollBars_; }
   void SetScrollBars(ScrollBars s);
+  // The form library honoured a right-to-left reading order only under a right-to-left
+  // system locale; a view draws every memo left to right, each character where it came.
   bool RightToLeftReading() const { return rightToLeft_; }
   void SetRightToLeftReading(bool r);
   // 0: no bound.
@@ -37,8 +42,6 @@ class Memo : public Control {
   void SetMaxLength(size_t n);
 
  private:
-  void Trim();
-
   std::vector<std::string> lines_;
   bool readOnly_ = false;
   ScrollBars scrollBars_ = ScrollBars::None;

@@ -85,6 +85,41 @@ TEST_F(FactoryPages, StartUpShowsTheDesignValuesAndBuildsTheCalibrationFromThem)
   EXPECT_EQ(config::FactorySettings.CalibrationCurrent, 0);
 }
 
+// A person types over a full edit key by key, as in a mask edit: every one of the sixteen
+// takes it, and the record built carries what the edit shows.
+TEST_F(FactoryPages, EveryCalibrationEditIsTypedOverKeyByKey) {
+  forms::TForm1& m = main();
+  factorytest::Receive(sim::EncodeCalibration(sim::CalibrationFields()));
+  const std::string full = m.MEScale[0]->Text();  // "  801": five characters, a blank first
+  ASSERT_EQ(full.size(), 5u);
+  ASSERT_EQ(full[0], ' ');
+  auto type = [](toolkit::MaskEdit& e, const std::string& keys) {
+    for (char k : keys) EXPECT_TRUE(e.UserTypeChar(k)) << e.Name() << " refused " << k;
+  };
+  // Into the full battery scale at its start: the 1 goes over the first blank.
+  m.MEScale[0]->UserSelect(0);
+  type(*m.MEScale[0], "1");
+  EXPECT_EQ(m.MEScale[0]->Text(), "1" + full.substr(1));
+  EXPECT_EQ(config::FactorySettings.CalibrationCurrent, 0);
+  EXPECT_TRUE(m.AnalogPanel->Visible());
+  for (int c = 0; c < 8; ++c) {
+    for (toolkit::MaskEdit* e : {m.MEOffset[c], m.MEScale[c]}) {
+      SCOPED_TRACE(e->Name());
+      e->UserSelect(0, static_cast<int>(e->Text().size()));
+      const std::string digits = std::to_string(1000 * (c + 1) + (e == m.MEScale[c] ? 5 : 0));
+      type(*e, digits);
+      EXPECT_EQ(e->Text(), digits + " ");
+    }
+  }
+  m.BuildAnalogCalPacket(nullptr);
+  const auto record = config::DecodeCalibrationRecord(kvlink::Receive.CalibrationPacketBuffer);
+  ASSERT_TRUE(record.has_value());
+  for (int c = 0; c < 8; ++c) {
+    EXPECT_EQ(record->Offsets[c], 1000 * (c + 1)) << "offset " << c;
+    EXPECT_EQ(record->Scales[c], 1000 * (c + 1) + 5) << "scale " << c;
+  }
+}
+
 TEST_F(FactoryPages, CalibrationEditsAreReadWithinTheirLimits) {
   struct Case {
     const char* text;

@@ -66,7 +66,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         f.Button1Click(f.Button3);
         break;
     }
-    if (f.Memo1->LineCount() > monitor::kRawMemoLines || f.Memo1->TextLength() > 10000) abort();
+    // The line rules bound the memo: its newest lines, none longer than a line's room.
+    constexpr size_t kMostCharacters = monitor::kRawMemoLines * (monitor::kRawLineMax + 2);
+    if (f.Memo1->LineCount() > monitor::kRawMemoLines || f.Memo1->TextLength() > kMostCharacters)
+      abort();
     if (monitor::RawDisplay.RawLineLength >= monitor::kRawLineMax) abort();
     if (monitor::RawDisplay.RawLineBuffer.size() > static_cast<size_t>(monitor::kRawLineMax))
       abort();

@@ -189,6 +189,24 @@ bool WriteRunNumberSeeds(const std::filesystem::path& folder) {
   return true;
 }
 
+// Keys typed into the masked edits: an edit's number, then keys (0x01 START LENGTH
+// selects, 0x02 N goes to edit N, 0x03 HI LO writes a value from code, 0x08 Back,
+// 0x7F Delete, any other byte a typed character).
+bool WriteMaskTypingSeeds(const std::filesystem::path& folder) {
+  const std::vector<Bytes> seeds = {
+      {0, '1'},
+      {1, 0x01, 0, 5, '1', '2', '3', '4'},
+      {3, 0x08, 0x08, '9', 0x7F},
+      {0, 0x03, 0x80, 0x00, 0x01, 0, 6, '7', '8'},
+      {15, '1', '2', 'x', '3', 0xB0, ' ', '4', '5', '6'},
+      {4, 0x01, 2, 0, '0', 0x02, 9, 0x01, 0, 0, '5', '5', '5', '5', '5', '5'},
+  };
+  int k = 0;
+  for (const Bytes& seed : seeds)
+    if (!WriteFile(folder / ("keys-" + std::to_string(k++)), seed)) return false;
+  return true;
+}
+
 // The factory records: a selector byte (even calibration, odd hardware), then the
 // record; as bodies for the hand-on, as files (whole, short, long) for the loaders.
 bool WriteFactorySeeds(const std::filesystem::path& folder, bool asFiles) {
@@ -264,10 +282,14 @@ bool WriteRawTextSeeds(const std::filesystem::path& folder) {
   Bytes latin = piece(2, text("caf\xc3\xa9 \xe2\x82\xac \xff"));
   Bytes sources = piece(3 | (2 << 3), {});
   Bytes packet = piece(1, Packets().front().packet);
-  return WriteFile(folder / "lines", lines) && WriteFile(folder / "zeros", zeros) &&
-         WriteFile(folder / "long-line", longLine) && WriteFile(folder / "terminal", terminal) &&
-         WriteFile(folder / "latin", latin) && WriteFile(folder / "sources", sources) &&
-         WriteFile(folder / "packet", packet);
+  // Full lines of 101 characters, plain and of high bytes, as many as fit in a seed.
+  Bytes full = piece(0, Bytes(255 * 17, 'x'));
+  const Bytes high = piece(0, Bytes(223 * 17, '\xe9'));
+  full.insert(full.end(), high.begin(), high.end());
+  return WriteFile(folder / "full-lines", full) && WriteFile(folder / "lines", lines) &&
+         WriteFile(folder / "zeros", zeros) && WriteFile(folder / "long-line", longLine) &&
+         WriteFile(folder / "terminal", terminal) && WriteFile(folder / "latin", latin) &&
+         WriteFile(folder / "sources", sources) && WriteFile(folder / "packet", packet);
 }
 
 // A directory entry after each op: stored, the list emptied, the button pressed.
@@ -492,6 +514,11 @@ int main(int argc, char** argv) {
   }
   if (target == "fuzz_password_hash") {
     if (WritePasswordHashSeeds(folder)) return 0;
+    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
+    return 1;
+  }
+  if (target == "fuzz_mask_edit_typing") {
+    if (WriteMaskTypingSeeds(folder)) return 0;
     std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
     return 1;
   }

@@ -103,10 +103,20 @@ TEST_F(RawDisplay, MemoKeepsTheNewest101Lines) {
   ASSERT_EQ(memo().size(), 101u);
   EXPECT_EQ(memo().front(), "2");
   EXPECT_EQ(memo().back(), "102");
-  // Long lines reach the memo's 10000 characters first: the oldest go, the newest stay.
-  for (int n = 0; n < 101; ++n) Append(std::string(100, 'a' + n % 26) + "\n");
-  EXPECT_LE(f().Memo1->TextLength(), 10000u);
-  EXPECT_EQ(memo().back(), std::string(100, 'a' + 100 % 26));
+  // Full lines of 101 characters, plain or of bytes above 127, keep 101 lines all the same:
+  // the memo's 10000-character bound is for typing and never pushes a line out.
+  struct Case {
+    const char* what;
+    char first;  // the byte of line n is first + n % 26
+  };
+  for (const Case& c : {Case{"plain", 'a'}, Case{"bytes above 127", '\xc0'}}) {
+    for (int n = 0; n < 102; ++n) Append(std::string(101, static_cast<char>(c.first + n % 26)));
+    ASSERT_EQ(memo().size(), 101u) << c.what;
+    const std::string newest = platform::Latin1ToUtf8(std::string(101, c.first + 101 % 26));
+    EXPECT_EQ(memo().back(), newest) << c.what;
+    EXPECT_EQ(memo().front(), platform::Latin1ToUtf8(std::string(101, c.first + 1))) << c.what;
+    EXPECT_EQ(f().Memo1->TextLength(), 101u * (101 + 2)) << c.what << ": characters, not bytes";
+  }
 }
 
 TEST_F(RawDisplay, FeedsTakeTheirSourceOnlyWhileTheDisplayRuns) {

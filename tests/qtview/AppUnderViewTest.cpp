@@ -1,6 +1,10 @@
 // The whole application under the view, as main runs it: started, its loop run with
 // its timers ticking, ended by closing the main window, torn down.
+#include <QApplication>
+#include <QFontInfo>
+#include <QFontMetrics>
 #include <QLabel>
+#include <QListWidget>
 
 #include "QtViewHelpers.h"
 #include "app/Application.h"
@@ -41,6 +45,32 @@ TEST_F(AppUnderViewTest, RunsUntilItsMainWindowIsClosed) {
   EXPECT_TRUE(Terminated());
   app::StopApplication();
   EXPECT_TRUE(gone.isNull());
+}
+
+// The run list is read in columns: it and its header take a fixed-pitch face, so that a
+// line's columns fall at the same place whatever its characters, as in the header.
+TEST_F(AppUnderViewTest, TheRunListAndItsHeaderAreInAFixedPitchFace) {
+  BoxAnswerer answerer(QMessageBox::Ok);
+  app::StartApplication();
+  Form* main = app::FindForm("TForm1");
+  ASSERT_NE(main, nullptr);
+  auto* list = Widget<QListWidget>(main->Find("LBProfiles"));
+  auto* header = Widget<QLabel>(main->Find("LBHeader"));
+  ASSERT_TRUE(list && header);
+  for (QWidget* w :
+       std::initializer_list<QWidget*>{list, header, Widget<QLabel>(main->Find("LBVoltage"))}) {
+    EXPECT_TRUE(QFontInfo(w->font()).fixedPitch()) << QFontInfo(w->font()).family().toStdString();
+    EXPECT_EQ(w->font().pointSize(), QApplication::font().pointSize());
+  }
+  // Two modes of different letters, and the header: each column at the same x.
+  const QFontMetrics m = list->fontMetrics();
+  const QString lines[] = {" 005     MOOR     04/05/07  14:03:12",
+                           " 111     ANLG     11/11/11  11:11:11", header->text().left(36)};
+  for (int column : {8, 17, 28, 36})
+    for (const QString& line : lines)
+      EXPECT_EQ(m.horizontalAdvance(line.left(column)), m.horizontalAdvance(lines[0].left(column)))
+          << line.toStdString() << " at " << column;
+  EXPECT_EQ(header->fontMetrics().horizontalAdvance(lines[2]), m.horizontalAdvance(lines[2]));
 }
 
 }  // namespace

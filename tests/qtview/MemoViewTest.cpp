@@ -1,9 +1,13 @@
-// The memo under the view: its lines, read-only box, scroll bar and reading order, and a
-// person's typing kept out of a read-only memo.
+// The memo under the view: its lines, read-only box, scroll bar, every character drawn
+// where it came in the line, and a person's typing kept out of a read-only memo.
+#include <QGuiApplication>
+#include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
+#include <QTextBlock>
 #include <QTextDocument>
+#include <QTextLayout>
 
 #include "QtViewHelpers.h"
 #include "toolkit/Toolkit.h"
@@ -37,7 +41,7 @@ TEST_F(MemoViewTest, TheBoxShowsTheLinesAsCodeWritesThem) {
   EXPECT_TRUE(box->isReadOnly());
   EXPECT_EQ(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
-  EXPECT_EQ(box->document()->defaultTextOption().textDirection(), Qt::RightToLeft);
+  EXPECT_EQ(box->document()->defaultTextOption().textDirection(), Qt::LeftToRight);
   EXPECT_EQ(box->toPlainText(), "");
 
   s.memo->AddLine(
@@ -55,6 +59,49 @@ TEST_F(MemoViewTest, TheBoxShowsTheLinesAsCodeWritesThem) {
   QScrollBar* bar = box->verticalScrollBar();
   EXPECT_GT(bar->maximum(), 0);
   EXPECT_EQ(bar->value(), bar->maximum());
+}
+
+// The x at which each character of a line starts as laid out, and where the last ends.
+std::vector<qreal> CharacterEdges(QPlainTextEdit& box, int lineNumber) {
+  const QTextBlock block = box.document()->findBlockByNumber(lineNumber);
+  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(box.document()->documentLayout());
+  layout->ensureBlockLayout(block);
+  const QTextLine line = block.layout()->lineAt(0);
+  std::vector<qreal> edges;
+  for (int i = 0; i <= block.length() - 1; ++i) edges.push_back(line.cursorToX(i));
+  return edges;
+}
+
+TEST_F(MemoViewTest, InstrumentLinesAreDrawnLeftToRightEveryCharacterInItsPlace) {
+  // The design asks for a right-to-left reading order (the Sample sets it); a
+  // right-to-left locale is stood in for by the application's layout direction.
+  const std::vector<std::string> lines = {
+      "-12.50",
+      "$GPGGA,123519,4807.038,N,01131.000,E*47",
+      "(abc) [def]",
+      "Hello world.",
+      "trailing   ",
+      "   leading",
+      "caf\xc3\xa9 12\xc2\xb0"
+      "C \xc2\xbf?",
+  };
+  for (const Qt::LayoutDirection app : {Qt::LeftToRight, Qt::RightToLeft}) {
+    QGuiApplication::setLayoutDirection(app);
+    Sample s;
+    for (const std::string& l : lines) s.memo->AddLine(l);
+    auto* box = Widget<QPlainTextEdit>(s.memo);
+    ASSERT_NE(box, nullptr);
+    ASSERT_EQ(box->document()->blockCount(), static_cast<int>(lines.size()));
+    for (int n = 0; n < static_cast<int>(lines.size()); ++n) {
+      SCOPED_TRACE(lines[n] + (app == Qt::RightToLeft ? " (right-to-left locale)" : ""));
+      EXPECT_EQ(box->document()->findBlockByNumber(n).textDirection(), Qt::LeftToRight);
+      const std::vector<qreal> edges = CharacterEdges(*box, n);
+      ASSERT_EQ(edges.size(), QString::fromStdString(lines[n]).size() + 1);
+      for (size_t i = 1; i < edges.size(); ++i)
+        EXPECT_LT(edges[i - 1], edges[i]) << "character " << i - 1 << " is out of its place";
+    }
+  }
+  QGuiApplication::setLayoutDirection(Qt::LeftToRight);
 }
 
 TEST_F(MemoViewTest, APersonCannotTypeIntoAReadOnlyMemo) {

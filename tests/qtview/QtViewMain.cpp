@@ -1,10 +1,11 @@
-// The Qt view's tests run on the offscreen platform: no display is needed.
+// The Qt view's tests run on the offscreen platform: no display is needed. With
+// KVHOST_TEST_PLATFORM set they run on QT_QPA_PLATFORM's (xcb on an Xvfb display).
 #include <gtest/gtest.h>
 
 #include <QApplication>
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  if (qEnvironmentVariableIsEmpty("KVHOST_TEST_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

@@ -224,8 +224,9 @@ TEST_F(ViewTest, CodeChangesFireNothingAndReachTheWidgets) {
   EXPECT_EQ(s.Events(), 0);
 
   EXPECT_EQ(Widget<QComboBox>(s.combo)->currentIndex(), 1);
-  EXPECT_EQ(Widget<QTabWidget>(s.pages)->currentIndex(), 2);
-  EXPECT_FALSE(Widget<QTabWidget>(s.pages)->isTabVisible(1));
+  // A hidden tab is out of Qt's strip: the active page is Qt's second tab of two.
+  EXPECT_EQ(Widget<QTabWidget>(s.pages)->count(), 2);
+  EXPECT_EQ(Widget<QTabWidget>(s.pages)->currentWidget(), Widget<QWidget>(s.page2));
   EXPECT_TRUE(Widget<QAction>(s.option)->isChecked());
   EXPECT_EQ(Widget<QListWidget>(s.list)->currentRow(), 2);
   EXPECT_TRUE(Widget<QListWidget>(s.list)->item(2)->isSelected());

@@ -1,4 +1,4 @@
-// The memo: lines from code tell the view and fire nothing; its bound keeps the newest text.
+// The memo: lines from code tell the view and fire nothing, and no bound cuts them.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -60,35 +60,28 @@ TEST_F(MemoTest, PropertiesTellTheViewOnlyWhenTheyChange) {
   EXPECT_EQ(memo->MaxLength(), 10000u);
 }
 
-TEST_F(MemoTest, TheBoundPushesOutTheOldestLines) {
+TEST_F(MemoTest, LinesFromCodeAreNeverCutByTheBoundAndCountInCharacters) {
   struct Case {
     const char* what;
-    size_t bound;
     Lines added;
-    Lines kept;
+    size_t length;
   };
+  const std::string latin1High = "\xc3\xa9\xc3\xbf\xc2\x80";  // three characters
   const std::vector<Case> cases = {
-      {"no bound", 0, {"aaaa", "bbbb", "cccc"}, {"aaaa", "bbbb", "cccc"}},
-      {"exactly at the bound", 12, {"aaaa", "bbbb"}, {"aaaa", "bbbb"}},
-      {"one past it", 12, {"aaaa", "bbbb", "c"}, {"bbbb", "c"}},
-      {"a new line longer than all", 12, {"aa", "bb", "cccccccc"}, {"cccccccc"}},
-      {"a single line past the bound is cut", 8, {"abcdefghij"}, {"abcdef"}},
+      {"plain text", {"aaaa", "bbbb"}, 4 + 2 + 4 + 2},
+      {"two-byte characters count once", {latin1High, "x"}, 3 + 2 + 1 + 2},
+      {"a line longer than the bound", {std::string(20, 'z')}, 20 + 2},
   };
+  memo->SetMaxLength(8);
   for (const Case& c : cases) {
     memo->Clear();
-    memo->SetMaxLength(c.bound);
     for (const std::string& l : c.added) memo->AddLine(l);
-    EXPECT_EQ(memo->Lines(), c.kept) << c.what;
-    if (c.bound) {
-      EXPECT_LE(memo->TextLength(), c.bound) << c.what;
-    }
+    EXPECT_EQ(memo->Lines(), c.added) << c.what;
+    EXPECT_EQ(memo->TextLength(), c.length) << c.what;
   }
-  // A smaller bound set later applies at once.
-  memo->SetMaxLength(0);
-  memo->Clear();
-  for (const char* l : {"aaaa", "bbbb", "cccc"}) memo->AddLine(l);
-  memo->SetMaxLength(6);
-  EXPECT_EQ(memo->Lines(), Lines{"cccc"});
+  // A smaller bound set later takes nothing away either.
+  memo->SetMaxLength(1);
+  EXPECT_EQ(memo->Lines(), Lines{std::string(20, 'z')});
 }
 
 }  // namespace

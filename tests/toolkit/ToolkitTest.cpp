@@ -216,16 +216,24 @@ TEST_F(ToolkitTest, HidingTheActiveTabMovesToTheNextVisiblePageQuietly) {
   EXPECT_TRUE(events.empty());
 }
 
-TEST_F(ToolkitTest, DesignTextAndUnderlineAreShownProperties) {
+TEST_F(ToolkitTest, DesignTextUnderlineAndFontFamilyAreShownProperties) {
+  EXPECT_EQ(combo->FontName(), "") << "the windows' own face";
+  EXPECT_EQ(combo->GetFontPitch(), FontPitch::Default);
   Recorder view;
   SetView(&view);
   combo->SetDesignText("In Active");
   combo->SetDesignText("In Active");
   combo->SetFontUnderline(true);
+  combo->SetFontName("Courier New");
+  combo->SetFontName("Courier New");
+  combo->SetFontPitch(FontPitch::Fixed);
+  combo->SetFontPitch(FontPitch::Fixed);
   SetView(nullptr);
   EXPECT_EQ(combo->DesignText(), "In Active");
   EXPECT_TRUE(combo->FontUnderline());
-  EXPECT_EQ(view.changed, (std::vector<std::string>{"Combo", "Combo"}));
+  EXPECT_EQ(combo->FontName(), "Courier New");
+  EXPECT_EQ(combo->GetFontPitch(), FontPitch::Fixed);
+  EXPECT_EQ(view.changed, (std::vector<std::string>(4, "Combo")));
   EXPECT_EQ(combo->ItemIndex(), -1);
   EXPECT_EQ(combo->Text(), "");  // the design text is no item
 }

@@ -14,13 +14,15 @@ namespace {
 // positions like the scales: their clamp admits values up to 32700.
 constexpr char kCalMask[] = "!99999;1; ";
 
+constexpr int kCalEditWidth = 45;
+
 constexpr const char* kRowCaptions[8] = {
     "Battery",           "Port 9:   Analog 1", "Port 10: Analog 2", "Port 11: Analog 3",
     "Port 12: Analog 4", "Port 13: Analog 5",  "Port 14: Analog 6", "Port 15: Analog 7"};
 
 MaskEdit* MakeCalEdit(Form& form, GroupBox* group, const std::string& name, int left, int top,
                       const std::string& text) {
-  auto* e = Make<MaskEdit>(form, group, name, left, top, 45, 21);
+  auto* e = Make<MaskEdit>(form, group, name, left, top, kCalEditWidth, 21);
   e->SetEditMask(kCalMask);
   e->SetText(text);
   return e;
@@ -46,17 +48,22 @@ void AnalogPage::DeclareAnalogPage(Form& form, TabSheet* sheet) {
   // Two blocks of four rows: the caption, then the offset and the scale.
   constexpr int kBlockLeft[2] = {8, 212};
   constexpr int kTop = 56, kStep = 28, kOffsetAt = 94, kScaleAt = 142;
+  // Each column's heading ends where its edit ends, over the right-aligned digits, so
+  // that "@ 0 Volts", wider than its edit, keeps clear of "per Volt".
+  constexpr int kHeadWidth = 49;
+  auto heading = [&](const std::string& name, int editLeft, int top, const char* text) {
+    auto* l = Make<Label>(form, AnalogCalGB, name, editLeft + kCalEditWidth - kHeadWidth, top,
+                          kHeadWidth, 13, text);
+    l->SetAlignment(Alignment::Right);
+    return l;
+  };
   for (int b = 0; b < 2; ++b) {
     const int left = kBlockLeft[b];
     const std::string n = std::to_string(b + 1);
-    LBOffsetCounts[b] = Make<Label>(form, AnalogCalGB, "LBOffsetCounts" + n, left + kOffsetAt, 20,
-                                    49, 13, "Counts");
-    LBOffsetVolts[b] = Make<Label>(form, AnalogCalGB, "LBOffsetVolts" + n, left + kOffsetAt, 34, 49,
-                                   13, "@ 0 Volts");
-    LBScaleCounts[b] =
-        Make<Label>(form, AnalogCalGB, "LBScaleCounts" + n, left + kScaleAt, 20, 49, 13, "Counts");
-    LBScaleVolts[b] =
-        Make<Label>(form, AnalogCalGB, "LBScaleVolts" + n, left + kScaleAt, 34, 49, 13, "per Volt");
+    LBOffsetCounts[b] = heading("LBOffsetCounts" + n, left + kOffsetAt, 20, "Counts");
+    LBOffsetVolts[b] = heading("LBOffsetVolts" + n, left + kOffsetAt, 34, "@ 0 Volts");
+    LBScaleCounts[b] = heading("LBScaleCounts" + n, left + kScaleAt, 20, "Counts");
+    LBScaleVolts[b] = heading("LBScaleVolts" + n, left + kScaleAt, 34, "per Volt");
   }
   for (int c = 0; c < 8; ++c) {
     const int left = kBlockLeft[c / 4];

@@ -7,12 +7,19 @@ namespace forms {
 using namespace toolkit;
 
 void UploadPage::DeclareUploadPage(Form& form, TabSheet* sheet) {
-  // "Voltage" stands above the header's Start and End columns.
-  LBVoltage = Make<Label>(form, sheet, "LBVoltage", 190, 4, 60, 13, "Voltage");
+  // The run list is laid out in columns of characters: it, its header and "Voltage"
+  // above the header's Start and End columns take a fixed-pitch face.
+  // "Voltage" is centred over Start and End, the header's characters 43 to 54 (some 6.4
+  // pixels each in the fixed face).
+  LBVoltage = Make<Label>(form, sheet, "LBVoltage", 296, 4, 60, 13, "Voltage");
   LBHeader = Make<Label>(form, sheet, "LBHeader", 8, 18, 617, 13,
                          "Run #   Mode     Date           Time       Start    End        Size    ");
   LBProfiles = Make<ListBox>(form, sheet, "LBProfiles", 8, 34, 617, 206);
   LBProfiles->SetMultiSelect(true);
+  for (Control* c : std::initializer_list<Control*>{LBVoltage, LBHeader, LBProfiles}) {
+    c->SetFontName("Courier New");
+    c->SetFontPitch(FontPitch::Fixed);
+  }
 
   BTGetDirectory =
       Make<Button>(form, sheet, "BTGetDirectory", 8, 250, 185, 25, "Get Logger Directory");

@@ -1,5 +1,6 @@
 #include "qtview/kinds/Common.h"
 
+#include <QApplication>
 #include <QWidget>
 
 #include "qtview/Colors.h"
@@ -49,11 +50,21 @@ void PaintRole(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
 }
 
 void ApplyFont(QWidget& widget, const toolkit::Control& control) {
-  QFont font = widget.font();
-  if (font.bold() == control.FontBold() && font.underline() == control.FontUnderline()) return;
+  QFont font = QApplication::font(&widget);
+  if (!control.FontName().empty()) {
+    QStringList families{Q(control.FontName())};
+    // Where the family is missing, a face of its pitch: Courier New's metric twin first.
+    if (control.GetFontPitch() == toolkit::FontPitch::Fixed)
+      families << QStringLiteral("Liberation Mono") << QStringLiteral("DejaVu Sans Mono");
+    font.setFamilies(families);
+  }
+  if (control.GetFontPitch() == toolkit::FontPitch::Fixed) {
+    font.setStyleHint(QFont::TypeWriter);
+    font.setFixedPitch(true);
+  }
   font.setBold(control.FontBold());
   font.setUnderline(control.FontUnderline());
-  widget.setFont(font);
+  if (widget.font() != font) widget.setFont(font);
 }
 
 QRect Bounds(const toolkit::Control& control) {

@@ -27,6 +27,14 @@ QObject* Create(View& view, toolkit::Control& control) {
   if (!parent) return nullptr;
   auto* box = new QPlainTextEdit(parent);
   box->setLineWrapMode(QPlainTextEdit::NoWrap);
+  // Left to right whatever the design's reading order or the locale: an instrument's
+  // line is read exactly as it came, "-12.50" never drawn "12.50-", trailing blanks
+  // never leading.
+  box->setLayoutDirection(Qt::LeftToRight);
+  QTextOption option = box->document()->defaultTextOption();
+  option.setTextDirection(Qt::LeftToRight);
+  option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+  box->document()->setDefaultTextOption(option);
   return box;
 }
 
@@ -45,14 +53,6 @@ void Refresh(View&, toolkit::Control& control, QObject& object) {
   const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
   box.setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   box.setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  // Right-to-left reading order: the lines keep to the left edge.
-  QTextOption option = box.document()->defaultTextOption();
-  const auto direction = memo.RightToLeftReading() ? Qt::RightToLeft : Qt::LeftToRight;
-  if (option.textDirection() != direction) {
-    option.setTextDirection(direction);
-    option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
-    box.document()->setDefaultTextOption(option);
-  }
   ApplyFont(box, memo);
   ApplyColors(box, memo, QPalette::Base, false);
   Place(box, memo);
