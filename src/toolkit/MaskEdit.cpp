@@ -50,6 +50,7 @@ bool MaskEdit::UserType(const std::string& text) {
 }
 
 void MaskEdit::UserSelect(int start, int length) {
+  EndTyping();
   const int size = static_cast<int>(text_.size());
   selStart_ = std::clamp(start, 0, size);
   selLength_ = std::clamp(length, 0, size - selStart_);
@@ -57,6 +58,7 @@ void MaskEdit::UserSelect(int start, int length) {
 
 bool MaskEdit::UserTypeChar(char c) {
   if (!Enabled()) return false;
+  EndTyping();
   if (!((c >= '0' && c <= '9') || c == blank_)) return false;
   std::string text = text_;
   std::fill_n(text.begin() + selStart_, selLength_, blank_);
@@ -72,6 +74,7 @@ bool MaskEdit::UserTypeChar(char c) {
 
 bool MaskEdit::UserKeyDown(int key) {
   if (!Enabled() || (key != Key::Back && key != Key::Delete)) return false;
+  EndTyping();
   std::string text = text_;
   int cursor = selStart_;
   if (selLength_ > 0) {

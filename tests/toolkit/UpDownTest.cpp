@@ -224,6 +224,17 @@ TEST_F(UpDownTest, APersonsActionElsewhereLeavesTheEditBeforeItsHandlerRuns) {
       {"other edit", [&] { other->UserType(other->Text() + "x"); }},
       {"other up-down", [&] { otherUD->UserClick(UDButton::Up); }},
       {"mask edit", [&] { mask->UserType(mask->Text().size() < 4 ? mask->Text() + "1" : "1"); }},
+      // Text from code puts the cursor at its end, so each key below changes the box.
+      {"mask edit key",
+       [&] {
+         mask->SetText("12");
+         mask->UserTypeChar('3');
+       }},
+      {"mask edit back",
+       [&] {
+         mask->SetText("1234");
+         mask->UserKeyDown(Key::Back);
+       }},
       {"close box", [&] { form.UserClose(); }},
       {"another window", [&] { close->UserClick(); }},
   };
