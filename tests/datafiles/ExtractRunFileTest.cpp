@@ -292,7 +292,8 @@ TEST_F(ExtractRunFileTest, AnOutputThatCannotBeCreatedWarnsOnceAndTheRestIsWritt
   Extract(run, 1);
   EXPECT_EQ(dialogs_.CountCaption("File Extraction Error"), 1);
   EXPECT_EQ(dialogs_.boxes.size(), 1u);
-  EXPECT_EQ(dialogs_.boxes[0].text, "Unable to create Battery.007");
+  EXPECT_EQ(dialogs_.boxes[0].text, "Unable to create Battery.007: " + OutFolder() +
+                                        "/Battery.007: not a regular file (a folder)");
   EXPECT_EQ(File("timestp.007"), "t");
 }
 

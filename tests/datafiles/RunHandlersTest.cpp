@@ -15,6 +15,7 @@
 #include "monitor/StatusDisplay.h"
 #include "sim/SimRuns.h"
 #include "support/AppHarness.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -249,22 +250,25 @@ TEST_F(RunHandlers, ARunFileThatCannotBeCreatedEndsTheBatch) {
   Entry(1, 100);
   std::filesystem::create_directory(h.folder + "/run.001");
   StartBatch({0});
-  EXPECT_EQ(Boxes(), Texts{"Run.001 - File Upload Error | The Run File could not be Created"});
+  EXPECT_EQ(Boxes(), Texts{"Run.001 - File Upload Error | The Run File could not be Created: " +
+                           h.folder + "/run.001: not a regular file (a folder)"});
   EXPECT_EQ(Upload.UploadFilesRemaining, 0);
   EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
 }
 
 TEST_F(RunHandlers, AFailedWriteWarnsOnceAndEndsTheBatchAtThatFilesEnd) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   Standby();
   main().BTGetDirectoryClick(nullptr);
   Entry(1, 3000);
   Entry(2, 3000);
-  std::filesystem::create_symlink("/dev/full", h.folder + "/run.001");
   StartBatch({0, 1});
-  Block(1, 1026);
-  Block(2, 1026);
-  EXPECT_EQ(Upload.UploadReceivedBytes, 0u) << "only written bytes count";
+  {
+    testsupport::FileSizeLimit full(1026);  // the first block fits, no more
+    Block(1, 1026);
+    Block(2, 1026);
+  }
+  EXPECT_EQ(Upload.UploadReceivedBytes, 1026u) << "only written bytes count";
+  EXPECT_EQ(std::filesystem::file_size(h.folder + "/run.001"), 1026u) << "what fitted is kept";
   EXPECT_EQ(h.dialogs.CountCaption("Run.001 - File Upload Error"), 1);
   EXPECT_EQ(Upload.UploadCancelRequested, 1);
   Block(3, 0);
