@@ -6,8 +6,8 @@ namespace {
 constexpr size_t kBufferBytes = 1 << 16;
 }
 
-bool ExtractFile::Create(const std::string& path) {
-  file_.reset(std::fopen(path.c_str(), "wb"));
+bool ExtractFile::Create(const std::string& path, std::string* error, platform::OpenRefusal* why) {
+  file_.reset(platform::OpenStreamForWriting(path, platform::WriteMode::Truncate, error, why));
   failed_ = false;
   length_ = 0;
   if (!file_) return false;

@@ -1,6 +1,6 @@
-// One output file of an extraction, written in byte mode through a buffer. The first
-// failed write is kept: later writes do nothing, so that what reached the disk is a
-// clean prefix of what was meant.
+// One output file of an extraction (and an upload's run file), written in byte mode
+// through a buffer. The first failed write is kept: later writes do nothing, so that
+// what reached the disk is a clean prefix of what was meant.
 #pragma once
 
 #include <cstddef>
@@ -10,12 +10,17 @@
 #include <span>
 #include <string>
 
+#include "platform/OpenFile.h"
+
 namespace datafiles {
 
 class ExtractFile {
  public:
-  // Creates `path` empty (or empties it); false when it cannot be created.
-  bool Create(const std::string& path);
+  // Creates `path` empty (or empties it); false when it cannot be created or is no
+  // regular file (a FIFO, a device, a folder: refused without waiting), `error` and
+  // `why` (when given) saying why, as OpenFileForWriting does.
+  bool Create(const std::string& path, std::string* error = nullptr,
+              platform::OpenRefusal* why = nullptr);
   bool IsOpen() const { return file_ != nullptr; }
   void Write(std::span<const uint8_t> bytes);
   void Write(const char* text, size_t length);

@@ -187,10 +187,16 @@ ExtractFile* OpenExtractFile(int slot, int32_t option, const char* nameFormat, i
   if (out.file.IsOpen()) return &out.file;
   if (option != kExtractArchivePlusRaw) return nullptr;
   const std::string name = Format(nameFormat, runNumber);
-  if (out.file.Create(OutputPath(Extraction.OutputFolder, name))) return &out.file;
+  std::string error;
+  platform::OpenRefusal why;
+  if (out.file.Create(OutputPath(Extraction.OutputFolder, name), &error, &why)) return &out.file;
   if (!out.warned) {
     out.warned = true;
-    kvlink::ShowWarning(kFileError, "Unable to create " + name);
+    // A FIFO, a device or a folder of that name is refused without waiting; what it is
+    // is said.
+    kvlink::ShowWarning(
+        kFileError, "Unable to create " + name +
+                        (why == platform::OpenRefusal::NotRegular ? ": " + error : std::string()));
   }
   return nullptr;
 }
@@ -270,8 +276,13 @@ void ExtractRunFile(const std::string& path, int32_t option, const std::string& 
   for (ExtractOutput& out : Extraction.ExtractOutputFiles) out = {};
   Repack.ExtractTimeBase = -1;
   {
+    // A log that cannot be created is only not kept; one that is no regular file is said.
     ExtractFile emptyLog;
-    emptyLog.Create(OutputPath(folder, "log.dat"));
+    std::string error;
+    platform::OpenRefusal why;
+    if (!emptyLog.Create(OutputPath(folder, "log.dat"), &error, &why) &&
+        why == platform::OpenRefusal::NotRegular)
+      kvlink::ShowWarning(kFileError, "Unable to create log.dat: " + error);
     emptyLog.Close();
   }
 

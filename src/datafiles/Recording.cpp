@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 
@@ -12,6 +13,7 @@
 #include "link/HostClock.h"
 #include "link/Warning.h"
 #include "platform/Format.h"
+#include "platform/OpenFile.h"
 
 namespace datafiles {
 
@@ -44,14 +46,24 @@ bool FileSize(int fd, off_t* size) {
 
 bool OpenArchiveStream(const std::string& path, bool append, std::string* error) {
   CloseArchiveStream();
+  auto fail = [&](std::string why) {
+    Recording.OpenError = why;
+    if (error) *error = std::move(why);
+    return false;
+  };
+  // A FIFO or a device at the name is refused without waiting.
+  std::string failure;
+  const int fd = platform::OpenFileForWriting(
+      path, append ? platform::WriteMode::Append : platform::WriteMode::Truncate, &failure);
+  // "PATH: REASON": the messages name the file themselves.
+  if (fd < 0) return fail(failure.substr(std::min(failure.size(), path.size() + 2)));
   // Always appending: after a failed record is cut back, the next one goes at the
   // new end, not at the offset the failed write left behind.
-  const int flags = O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC | (append ? 0 : O_TRUNC);
-  const int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) {
-    Recording.OpenError = Reason(errno);
-    if (error) *error = Recording.OpenError;
-    return false;
+  const int flags = ::fcntl(fd, F_GETFL);
+  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) != 0) {
+    const int err = errno;
+    ::close(fd);
+    return fail(Reason(err));
   }
   Recording.RecordingFile = fd;
   return true;
@@ -163,9 +175,10 @@ void TForm1::PrepareTimedArchive() {
   const char* label = type == datafiles::kRecordingOneHour ? "1 Hour Archive File:  %s"
                                                            : "24 Hour Archive File:  %s";
   LBArchiveFileName->SetCaption(platform::Format(label, Recording.ArchiveFileName.c_str()));
-  // Created when missing, and measured; the first record opens it again.
+  // Created when missing, and measured; the first record opens it again (and says so
+  // when it cannot).
   const int fd =
-      ::open(Recording.ArchiveFileName.c_str(), O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0666);
+      platform::OpenFileForWriting(Recording.ArchiveFileName, platform::WriteMode::Keep, nullptr);
   if (fd < 0) {
     // No file to measure: an earlier recording's size must not stay on show.
     Recording.RecordedBytes = 0;

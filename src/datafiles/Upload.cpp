@@ -131,7 +131,7 @@ void TForm1::UploadPacingStep() {
   // A batch does not wait for a logger that has gone: the file under way ends as at its
   // end block, with what came, and no further file is asked for.
   if (Upload.UploadFilesRemaining != 0 && Upload.ExtractingFlag == 0 && LoggerPortGone()) {
-    if (Upload.UploadFile.is_open()) {
+    if (Upload.UploadFile.IsOpen()) {
       EndUploadFile(/*lastOfBatch=*/true);
     } else {
       EndBatch();
@@ -201,13 +201,16 @@ int32_t TForm1::RequestNextRunUpload() {
       continue;
     }
 
-    if (Upload.UploadFile.is_open()) Upload.UploadFile.close();
-    Upload.UploadFile.clear();
-    Upload.UploadFile.open(path, std::ios::binary | std::ios::trunc);
-    if (!Upload.UploadFile.is_open()) {
-      // With no file there is nowhere to put a block: the batch ends here.
-      kvlink::ShowWarning(UploadErrorCaption(Upload.CurrentRunNumber),
-                          "The Run File could not be Created");
+    if (Upload.UploadFile.IsOpen()) Upload.UploadFile.Close();
+    // A FIFO or a device at the name is refused without waiting, and said so.
+    std::string error;
+    platform::OpenRefusal why;
+    if (!Upload.UploadFile.Create(path, &error, &why)) {
+      // With no file there is nowhere to put a block: the batch ends here, before the
+      // logger is asked for anything.
+      std::string text = "The Run File could not be Created";
+      if (why == platform::OpenRefusal::NotRegular) text += ": " + error;
+      kvlink::ShowWarning(UploadErrorCaption(Upload.CurrentRunNumber), text);
       EndBatch();
       return 2;
     }
@@ -232,7 +235,7 @@ int32_t TForm1::RequestNextRunUpload() {
 
 void TForm1::HandleUploadBlock() {
   const auto block = datafiles::DecodeUploadBlock(kvlink::Receive.ReceivedUploadBlock);
-  if (!block || !Upload.UploadFile.is_open()) return;
+  if (!block || !Upload.UploadFile.IsOpen()) return;
   kvlink::SendCommandWithArgs(kvlink::kLoggerSlot, kvlink::CmdAckBlock,
                               static_cast<int16_t>(block->blockNumber),
                               Upload.UploadCancelRequested ? 2 : 1);
@@ -259,10 +262,9 @@ void TForm1::HandleUploadBlock() {
 
 void TForm1::WriteUploadData(std::span<const uint8_t> data) {
   if (Upload.UploadWriteFailed) return;
-  Upload.UploadFile.write(reinterpret_cast<const char*>(data.data()),
-                          static_cast<std::streamsize>(data.size()));
-  Upload.UploadFile.flush();
-  if (Upload.UploadFile) {
+  Upload.UploadFile.Write(data);
+  Upload.UploadFile.Flush();
+  if (!Upload.UploadFile.Failed()) {
     Upload.UploadReceivedBytes += static_cast<uint32_t>(data.size());
     return;
   }
@@ -320,7 +322,7 @@ void TForm1::EndUploadFile(bool lastOfBatch) {
 }
 
 void TForm1::CloseUploadFile() {
-  if (Upload.UploadFile.is_open()) Upload.UploadFile.close();
+  if (Upload.UploadFile.IsOpen()) Upload.UploadFile.Close();
   TTimeout->SetEnabled(false);
 }
 
@@ -328,7 +330,7 @@ void TForm1::BTCancelUploadClick(Control*) {
   Upload.UploadCancelRequested = 1;
   // A file that has stopped coming would never reach its end block: after one block's
   // time and a margin without a block, the batch ends here as that end block would.
-  if (!Upload.UploadFile.is_open()) return;
+  if (!Upload.UploadFile.IsOpen()) return;
   const int64_t silentMs = platform::UtcMilliseconds() - Upload.LastFileActivityMs;
   if (silentMs >
       datafiles::StallMilliseconds(kvlink::PortSlots[kvlink::kLoggerSlot].lineSettings.baud))

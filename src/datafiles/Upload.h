@@ -3,9 +3,10 @@
 #pragma once
 
 #include <cstdint>
-#include <fstream>
 #include <optional>
 #include <string>
+
+#include "datafiles/ExtractFile.h"
 
 namespace datafiles {
 
@@ -26,7 +27,7 @@ struct UploadBatchState {
   int32_t CurrentRunIndex = -1;
   std::string UploadFolder;
   std::string UploadFileName;
-  std::ofstream UploadFile;  // open from a file's request to its end block
+  ExtractFile UploadFile;  // open from a file's request to its end block
   // A write to UploadFile failed: nothing more goes to it.
   bool UploadWriteFailed = false;
   uint32_t UploadExpectedBytes = 0;

@@ -103,6 +103,8 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
     SetError(error, "no file named");
     return false;
   }
+  // A FIFO, a device or a folder at the name is the operator's, not a file to replace.
+  if (HoldsNoRegularFile(path, error)) return false;
   struct stat old;
   mode_t mode = ::stat(path.c_str(), &old) == 0 ? (old.st_mode & 0777) : ModeForNewFile();
 
@@ -181,10 +183,10 @@ bool CrLfWriter::Open(const std::string& path, Mode mode, std::string* error) {
   if (file_ != nullptr) Close();
   error_.clear();
   path_ = path;
-  // "e": O_CLOEXEC, so that no child process inherits the file.
-  file_ = std::fopen(path.c_str(), mode == Mode::Append ? "abe" : "wbe");
+  // Close-on-exec, and a FIFO or a device at the name refused without waiting.
+  file_ = OpenStreamForWriting(path, mode == Mode::Append ? WriteMode::Append : WriteMode::Truncate,
+                               &error_);
   if (file_ == nullptr) {
-    Fail("cannot open", errno);
     SetError(error, error_);
     return false;
   }

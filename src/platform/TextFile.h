@@ -15,7 +15,8 @@ namespace platform {
 
 // Replaces `path` with `bytes` atomically. On failure returns false, says why in
 // `error` (when given), removes the temporary file and leaves `path` untouched.
-// A new file gets the mode 0666 less the umask; a replaced file keeps its mode.
+// A new file gets the mode 0666 less the umask; a replaced file keeps its mode. Only a
+// regular file is replaced: a FIFO, a device or a folder at `path` is refused.
 bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::string* error);
 
 // Reads the whole file as bytes. On failure returns false, says why, and leaves
@@ -41,6 +42,8 @@ class CrLfWriter {
   CrLfWriter(const CrLfWriter&) = delete;
   CrLfWriter& operator=(const CrLfWriter&) = delete;
 
+  // Only a regular file is opened (OpenStreamForWriting): anything else at `path` is
+  // refused without waiting.
   bool Open(const std::string& path, Mode mode, std::string* error = nullptr);
   bool IsOpen() const { return file_ != nullptr; }
 

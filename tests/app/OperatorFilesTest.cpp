@@ -1,6 +1,7 @@
-// Whatever the operator names in an open dialog, or puts at "last.kvh" in the start-up
-// folder: a FIFO, a folder, a device or a symlink loop is refused without waiting, with a
-// warning where the name is there but no file.
+// Whatever the operator names in an open or a save dialog, or puts at "last.kvh" in the
+// start-up folder: a FIFO, a folder, a device or a symlink loop is refused without
+// waiting, with a warning where the name is there but no file; a save replaces none of
+// them.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -108,6 +109,41 @@ TEST(OperatorFiles, NoOpenDialogWaitsOnWhatIsNoRegularFile) {
   }
 }
 
+const Dialog kSaveDialogs[] = {
+    {"host setup file", [](forms::TForm1& m) { m.StoreHostSetupFile->UserClick(); },
+     "Host Setup File Not Saved"},
+    {"calibration image", [](forms::TForm1& m) { m.BTSaveAnalogFile->UserClick(); }, "File Error"},
+    {"hardware image", [](forms::TForm1& m) { m.BTSaveHardwareFile->UserClick(); }, "File Error"},
+    {"continuous archive", [](forms::TForm1& m) { m.BTRecordArchive->UserClick(); },
+     "Archive File Error"},
+};
+
+TEST(OperatorFiles, NoSaveDialogWaitsOnOrReplacesWhatIsNoRegularFile) {
+  for (const Special& s : kSpecials) {
+    if (!s.warned) continue;  // a save replaces a symlink loop as it would any symlink
+    AppHarness h;
+    const std::string path = s.make(h.folder);
+    for (const Dialog& d : kSaveDialogs) {
+      SCOPED_TRACE(std::string(d.name) + " given a " + s.kind);
+      h.dialogs.boxes.clear();
+      auto choose = [&] {
+        h.dialogs.QueueFile(path);
+        d.click(h.main());
+      };
+      ASSERT_TRUE(EndsWithin(kBoundSeconds, choose)) << "the save waited";
+      choose();
+      // (The image saves ask first whether the page is what the logger holds.)
+      ASSERT_FALSE(h.dialogs.boxes.empty());
+      EXPECT_EQ(h.dialogs.boxes.back().caption, d.caption);
+      EXPECT_NE(h.dialogs.boxes.back().text.find(path + ": not a regular file ("),
+                std::string::npos)
+          << h.dialogs.boxes.back().text;
+      EXPECT_FALSE(std::filesystem::is_regular_file(path));
+      EXPECT_EQ(datafiles::Recording.CurrentRecordingType, datafiles::kRecordingOff);
+    }
+  }
+}
+
 TEST(OperatorFiles, ALastKvhThatIsNoRegularFileDoesNotHoldUpTheStart) {
   for (const Special& s : kSpecials) {
     SCOPED_TRACE(s.kind);
@@ -126,6 +162,17 @@ TEST(OperatorFiles, ALastKvhThatIsNoRegularFileDoesNotHoldUpTheStart) {
     } else {
       EXPECT_TRUE(h.dialogs.boxes.empty());
     }
+    if (!s.warned) continue;
+    // Nor the exit, which saves the settings there: it says they were not saved.
+    h.dialogs.boxes.clear();
+    ASSERT_TRUE(EndsWithin(kBoundSeconds, [&] { h.main().Exit1->UserClick(); }))
+        << "the exit waited";
+    h.main().Exit1->UserClick();
+    ASSERT_EQ(h.dialogs.boxes.size(), 2u);  // "EXIT Program?", then the save's warning
+    EXPECT_EQ(h.dialogs.boxes[1].caption, "Host Setup File Not Saved");
+    EXPECT_NE(h.dialogs.boxes[1].text.find("last.kvh: not a regular file"), std::string::npos)
+        << h.dialogs.boxes[1].text;
+    EXPECT_FALSE(std::filesystem::is_regular_file(h.folder + "/last.kvh"));
   }
 }
 

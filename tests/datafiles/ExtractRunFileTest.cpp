@@ -7,6 +7,8 @@
 #include "datafiles/ExtractFixture.h"
 #include "datafiles/ExtractRunFile.h"
 #include "datafiles/Upload.h"
+#include "support/EndsWithin.h"
+#include "support/SpecialFiles.h"
 
 namespace {
 
@@ -292,8 +294,50 @@ TEST_F(ExtractRunFileTest, AnOutputThatCannotBeCreatedWarnsOnceAndTheRestIsWritt
   Extract(run, 1);
   EXPECT_EQ(dialogs_.CountCaption("File Extraction Error"), 1);
   EXPECT_EQ(dialogs_.boxes.size(), 1u);
-  EXPECT_EQ(dialogs_.boxes[0].text, "Unable to create Battery.007");
+  EXPECT_EQ(dialogs_.boxes[0].text, "Unable to create Battery.007: " + OutFolder() +
+                                        "/Battery.007: not a regular file (a folder)");
   EXPECT_EQ(File("timestp.007"), "t");
+}
+
+// Whatever is at an output's name and is no regular file (a FIFO, whose open would wait
+// for a reader for ever, a folder, a device) is refused without waiting and said so, and
+// left as it was; the other outputs are written.
+TEST_F(ExtractRunFileTest, AnOutputNameThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  struct Output {
+    const char* name;
+    const char* warning;
+    bool says;  // the warning goes on to say what is at the name
+  };
+  const Output outputs[] = {
+      {"Battery.007", "Unable to create Battery.007", true},
+      {"archive.007", "Unable to create archive.007", true},
+      {"timestp.007", "Unable to create timestp.007", true},
+      {"log.dat", "Unable to create log.dat", true},
+      {"Summary.007", "Unable to create Summary File", false},
+  };
+  for (const testsupport::SpecialFile& special : testsupport::kSpecialFiles) {
+    for (const Output& output : outputs) {
+      SCOPED_TRACE(std::string(output.name) + " is " + special.kind);
+      std::filesystem::remove_all(OutFolder() + "/");
+      std::filesystem::create_directories(RunFolder());
+      const std::string path = OutFolder() + "/" + output.name;
+      special.make(path);
+      dialogs_.boxes.clear();
+      ASSERT_TRUE(testsupport::EndsWithin(10, [&] { Extract(EveryKind(), 1); }))
+          << "the extraction waited";
+      Extract(EveryKind(), 1);
+      ASSERT_EQ(dialogs_.boxes.size(), 1u);
+      EXPECT_EQ(dialogs_.boxes[0].caption, "File Extraction Error");
+      const std::string said =
+          std::string(output.warning) +
+          (output.says ? ": " + path + ": not a regular file (" + special.kind + ")" : "");
+      EXPECT_EQ(dialogs_.boxes[0].text, said);
+      EXPECT_FALSE(std::filesystem::is_regular_file(path));
+      const auto files = Files();
+      for (const char* other : {"Port1.007", "Battery.007", "archive.007", "Summary.007"})
+        EXPECT_EQ(files.count(other), std::string(other) == output.name ? 0u : 1u) << other;
+    }
+  }
 }
 
 TEST_F(ExtractRunFileTest, TheOutputLandsInTheGivenFolderWhateverTheCurrentFolder) {

@@ -21,6 +21,8 @@
 #include "monitor/DataPackets.h"
 #include "sim/SimData.h"
 #include "support/AppHarness.h"
+#include "support/EndsWithin.h"
+#include "support/SpecialFiles.h"
 
 namespace {
 
@@ -250,6 +252,46 @@ TEST_F(RecordingTest, ATimedFileThatCannotBeCreatedShowsNoEarlierFilesSize) {
   EXPECT_EQ(Feed(), monitor::kRecordTimedFailed);
   h.Run(1000);
   EXPECT_EQ(main().LBArchiveFileSize->Caption(), "File Size:         0 K");
+}
+
+// A FIFO, a folder or a device at an archive's name: an open of a FIFO would wait for a
+// reader for ever. A continuous archive does not start and says why; a timed one runs
+// on, and its first record says why it was not written (and where), once.
+TEST_F(RecordingTest, AnArchiveNameThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  int made = 0;
+  for (const testsupport::SpecialFile& special : testsupport::kSpecialFiles) {
+    SCOPED_TRACE(special.kind);
+    const std::string base = h.folder + "/arc" + std::to_string(++made);
+    const std::string said = ": not a regular file (" + std::string(special.kind) + ")";
+
+    special.make(base);
+    h.dialogs.boxes.clear();
+    ASSERT_TRUE(testsupport::EndsWithin(10, [&] { Start(main().BTRecordArchive, base); }))
+        << "the open waited";
+    Start(main().BTRecordArchive, base);
+    EXPECT_EQ(Recording.CurrentRecordingType, datafiles::kRecordingOff);
+    ASSERT_EQ(h.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(h.dialogs.boxes[0].caption, "Archive File Error");
+    EXPECT_EQ(h.dialogs.boxes[0].text, "\r\nCould not create the archive file " + base + said);
+
+    const std::string hourly = base + "07_095.014";
+    special.make(hourly);
+    h.dialogs.boxes.clear();
+    auto startAndFeed = [&] {
+      Start(main().BTRecord1Hour, base);
+      for (int k = 0; k < 3; ++k) EXPECT_EQ(Feed(), monitor::kRecordTimedFailed);
+    };
+    ASSERT_TRUE(testsupport::EndsWithin(10, startAndFeed)) << "the open waited";
+    startAndFeed();
+    h.Run(1000);
+    EXPECT_EQ(Recording.CurrentRecordingType, datafiles::kRecordingOneHour);
+    ASSERT_EQ(h.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(h.dialogs.boxes[0].caption, "Archive Write Error");
+    EXPECT_EQ(h.dialogs.boxes[0].text, "\r\nCould not write to the archive file " + hourly + said);
+    main().BTStopRecord->UserClick();
+    EXPECT_FALSE(fs::is_regular_file(base));
+    EXPECT_FALSE(fs::is_regular_file(hourly));
+  }
 }
 
 TEST_F(RecordingTest, StopBeforeTheFirstRecordClosesNothing) {

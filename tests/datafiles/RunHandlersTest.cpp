@@ -2,6 +2,7 @@
 // application, with the logger port closed: the refusals and their order, the table
 // limits, the mismatch warning, and the upload's decisions on faults.
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -15,12 +16,15 @@
 #include "monitor/StatusDisplay.h"
 #include "sim/SimRuns.h"
 #include "support/AppHarness.h"
+#include "support/EndsWithin.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
 using datafiles::RunDirectory;
 using datafiles::Upload;
 using testsupport::AppHarness;
+using testsupport::EndsWithin;
 
 class RunHandlers : public ::testing::Test {
  protected:
@@ -249,22 +253,59 @@ TEST_F(RunHandlers, ARunFileThatCannotBeCreatedEndsTheBatch) {
   Entry(1, 100);
   std::filesystem::create_directory(h.folder + "/run.001");
   StartBatch({0});
-  EXPECT_EQ(Boxes(), Texts{"Run.001 - File Upload Error | The Run File could not be Created"});
+  EXPECT_EQ(Boxes(), Texts{"Run.001 - File Upload Error | The Run File could not be Created: " +
+                           h.folder + "/run.001: not a regular file (a folder)"});
   EXPECT_EQ(Upload.UploadFilesRemaining, 0);
   EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
 }
 
+// A FIFO or a device at a run file's name: its open would wait for a reader for ever, or
+// its blocks would go nowhere. It is refused without waiting, before the logger is asked
+// for the file; the file uploaded before it is kept, and the batch ends as cancelled.
+TEST_F(RunHandlers, ARunFileNameThatIsNoRegularFileIsRefusedWithoutWaiting) {
+  Standby();
+  main().BTGetDirectoryClick(nullptr);
+  Entry(1, 100);
+  Entry(2, 100);
+  Entry(3, 100);
+  ASSERT_EQ(::mkfifo((h.folder + "/run.002").c_str(), 0600), 0);
+  std::filesystem::create_symlink("/dev/null", h.folder + "/run.003");
+  StartBatch({0, 1, 2});
+  Block(1, 100);
+  Block(2, 0);  // run.001 whole
+  h.dialogs.boxes.clear();
+  ASSERT_TRUE(EndsWithin(10, [&] { main().UploadPacingStep(); })) << "the open waited";
+  main().UploadPacingStep();
+  EXPECT_EQ(Boxes(), Texts{"Run.002 - File Upload Error | The Run File could not be Created: " +
+                           h.folder + "/run.002: not a regular file (a FIFO)"});
+  EXPECT_EQ(Upload.UploadFilesRemaining, 0);
+  EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
+  EXPECT_EQ(std::filesystem::file_size(h.folder + "/run.001"), 100u);
+  EXPECT_TRUE(std::filesystem::is_fifo(h.folder + "/run.002"));
+
+  for (int line = 0; line < main().LBProfiles->Count(); ++line)
+    main().LBProfiles->SetSelected(line, false);
+  h.dialogs.boxes.clear();
+  ASSERT_TRUE(EndsWithin(10, [&] { StartBatch({2}); })) << "the open waited";
+  StartBatch({2});
+  EXPECT_EQ(Boxes(), Texts{"Run.003 - File Upload Error | The Run File could not be Created: " +
+                           h.folder + "/run.003: not a regular file (a device)"});
+  EXPECT_EQ(Upload.UploadFilesRemaining, 0);
+}
+
 TEST_F(RunHandlers, AFailedWriteWarnsOnceAndEndsTheBatchAtThatFilesEnd) {
-  if (!std::filesystem::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
   Standby();
   main().BTGetDirectoryClick(nullptr);
   Entry(1, 3000);
   Entry(2, 3000);
-  std::filesystem::create_symlink("/dev/full", h.folder + "/run.001");
   StartBatch({0, 1});
-  Block(1, 1026);
-  Block(2, 1026);
-  EXPECT_EQ(Upload.UploadReceivedBytes, 0u) << "only written bytes count";
+  {
+    testsupport::FileSizeLimit full(1026);  // the first block fits, no more
+    Block(1, 1026);
+    Block(2, 1026);
+  }
+  EXPECT_EQ(Upload.UploadReceivedBytes, 1026u) << "only written bytes count";
+  EXPECT_EQ(std::filesystem::file_size(h.folder + "/run.001"), 1026u) << "what fitted is kept";
   EXPECT_EQ(h.dialogs.CountCaption("Run.001 - File Upload Error"), 1);
   EXPECT_EQ(Upload.UploadCancelRequested, 1);
   Block(3, 0);

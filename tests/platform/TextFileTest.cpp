@@ -8,12 +8,15 @@
 
 #include <algorithm>
 #include <csignal>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
 #include "platform/TextFile.h"
+#include "support/EndsWithin.h"
+#include "support/FileSizeLimit.h"
 
 namespace {
 
@@ -45,6 +48,29 @@ class TextFileTest : public testing::Test {
     for (const auto& e : fs::directory_iterator(dir_)) names.push_back(e.path().filename());
     std::sort(names.begin(), names.end());
     return names;
+  }
+
+  struct Refusal {
+    std::string path;
+    platform::OpenRefusal why;
+    std::string error;  // after "PATH: "
+  };
+  // A FIFO, a folder, a device (by its own name and by a link) and a symlink loop, made
+  // in the folder, and how an open of each is refused.
+  std::vector<Refusal> MakeUnopenable() const {
+    EXPECT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
+    fs::create_directory(Path("folder"));
+    fs::create_symlink("/dev/zero", Path("zero"));
+    fs::create_symlink(Path("loop2"), Path("loop"));
+    fs::create_symlink(Path("loop"), Path("loop2"));
+    using platform::OpenRefusal;
+    return {
+        {Path("fifo"), OpenRefusal::NotRegular, "not a regular file (a FIFO)"},
+        {Path("folder"), OpenRefusal::NotRegular, "not a regular file (a folder)"},
+        {"/dev/zero", OpenRefusal::NotRegular, "not a regular file (a device)"},
+        {Path("zero"), OpenRefusal::NotRegular, "not a regular file (a device)"},
+        {Path("loop"), OpenRefusal::CannotOpen, "cannot open: Too many levels of symbolic links"},
+    };
   }
 
   std::string dir_;
@@ -87,21 +113,23 @@ TEST_F(TextFileTest, WriterReportsErrorsAndKeepsTheFirst) {
   EXPECT_FALSE(w.WriteLine("lost"));
   EXPECT_FALSE(w.Close());
 
-  // A device that takes nothing: the buffered lines fail when they go out, and the
+  // A disk that takes nothing more: the buffered lines fail when they go out, and the
   // failure is not swallowed by the close.
-  ASSERT_TRUE(w.Open("/dev/full", CrLfWriter::Mode::Truncate, &error)) << error;
+  const std::string full = Path("full.txt");
+  testsupport::FileSizeLimit noRoom(0);
+  ASSERT_TRUE(w.Open(full, CrLfWriter::Mode::Truncate, &error)) << error;
   EXPECT_TRUE(w.Ok());
   w.WriteLine("first");
   EXPECT_FALSE(w.Flush());
   EXPECT_FALSE(w.Ok());
   EXPECT_FALSE(w.WriteLine("second"));
   EXPECT_FALSE(w.Close(&error));
-  EXPECT_NE(error.find("No space left"), std::string::npos) << error;
+  EXPECT_NE(error.find("File too large"), std::string::npos) << error;
 
-  ASSERT_TRUE(w.Open("/dev/full", CrLfWriter::Mode::Truncate));
+  ASSERT_TRUE(w.Open(full, CrLfWriter::Mode::Truncate));
   w.WriteLine("only at close");
   EXPECT_FALSE(w.Close(&error));
-  EXPECT_NE(error.find("/dev/full"), std::string::npos) << error;
+  EXPECT_NE(error.find(full), std::string::npos) << error;
 }
 
 TEST_F(TextFileTest, AtomicSaveWritesExactlyTheBytes) {
@@ -137,26 +165,22 @@ TEST_F(TextFileTest, FailedSaveLeavesTheOldFileAndNoTemporary) {
   EXPECT_NE(error.find("plain/last.kvh"), std::string::npos) << error;
   EXPECT_EQ(Contents(Path("plain")), "x");
 
-  // The rename fails: the target is a folder that is not empty.
+  // The target is a folder that is not empty: no file to replace.
   fs::create_directory(Path("taken"));
   Put(Path("taken/inside"), "kept");
   error.clear();
   EXPECT_FALSE(platform::WriteFileAtomic(Path("taken"), "new", &error));
-  EXPECT_NE(error.find("cannot replace"), std::string::npos) << error;
+  EXPECT_NE(error.find("not a regular file (a folder)"), std::string::npos) << error;
   EXPECT_EQ(Contents(Path("taken/inside")), "kept");
 
   // The write fails half way (a file size limit binds root too).
   Put(Path("last.kvh"), "old contents");
-  struct rlimit saved;
-  ASSERT_EQ(::getrlimit(RLIMIT_FSIZE, &saved), 0);
-  auto oldHandler = std::signal(SIGXFSZ, SIG_IGN);
-  struct rlimit small = saved;
-  small.rlim_cur = 4096;
-  ASSERT_EQ(::setrlimit(RLIMIT_FSIZE, &small), 0);
   error.clear();
-  bool saved_ok = platform::WriteFileAtomic(Path("last.kvh"), std::string(100000, 'n'), &error);
-  ::setrlimit(RLIMIT_FSIZE, &saved);
-  std::signal(SIGXFSZ, oldHandler);
+  bool saved_ok = false;
+  {
+    testsupport::FileSizeLimit small(4096);
+    saved_ok = platform::WriteFileAtomic(Path("last.kvh"), std::string(100000, 'n'), &error);
+  }
   EXPECT_FALSE(saved_ok);
   EXPECT_NE(error.find("cannot write"), std::string::npos) << error;
   EXPECT_EQ(Contents(Path("last.kvh")), "old contents");
@@ -189,25 +213,10 @@ TEST_F(TextFileTest, ReadWholeFileGivesTheBytesOrSaysWhy) {
 // blocking reads and close-on-exec.
 TEST_F(TextFileTest, OnlyARegularFileIsOpenedAndNothingWaits) {
   Put(Path("plain"), "x");
-  ASSERT_EQ(::mkfifo(Path("fifo").c_str(), 0600), 0);
-  fs::create_symlink(Path("loop2"), Path("loop"));
-  fs::create_symlink(Path("loop"), Path("loop2"));
-  fs::create_symlink("/dev/zero", Path("zero"));
-  struct Case {
-    std::string path;
-    platform::OpenRefusal why;
-    std::string error;  // after "PATH: "
-  };
-  const Case cases[] = {
-      {Path("fifo"), platform::OpenRefusal::NotRegular, "not a regular file (a FIFO)"},
-      {dir_, platform::OpenRefusal::NotRegular, "not a regular file (a folder)"},
-      {"/dev/zero", platform::OpenRefusal::NotRegular, "not a regular file (a device)"},
-      {Path("zero"), platform::OpenRefusal::NotRegular, "not a regular file (a device)"},
-      {Path("loop"), platform::OpenRefusal::CannotOpen,
-       "cannot open: Too many levels of symbolic links"},
-      {Path("absent"), platform::OpenRefusal::CannotOpen, "cannot open: No such file or directory"},
-  };
-  for (const Case& c : cases) {
+  std::vector<Refusal> cases = MakeUnopenable();
+  cases.push_back({Path("absent"), platform::OpenRefusal::CannotOpen,
+                   "cannot open: No such file or directory"});
+  for (const Refusal& c : cases) {
     SCOPED_TRACE(c.path);
     std::string error;
     platform::OpenRefusal why = platform::OpenRefusal::None;
@@ -222,6 +231,76 @@ TEST_F(TextFileTest, OnlyARegularFileIsOpenedAndNothingWaits) {
   EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
   EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
   ::close(fd);
+}
+
+// Opening for writing: whatever is at the name and is no regular file is refused before
+// it is opened, emptied or written, and nothing waits (a FIFO with no reader would hold
+// a blocking open for ever); a whole-file save does not replace it either. A regular
+// file is emptied, appended to or kept as asked, and comes back blocking and
+// close-on-exec.
+TEST_F(TextFileTest, OnlyARegularFileIsWrittenAndNothingWaits) {
+  std::vector<Refusal> cases = MakeUnopenable();
+  cases.push_back({Path("nowhere/file"), platform::OpenRefusal::CannotOpen,
+                   "cannot open: No such file or directory"});
+  using platform::WriteMode;
+  constexpr WriteMode kModes[] = {WriteMode::Truncate, WriteMode::Append, WriteMode::Keep};
+  for (const Refusal& c : cases) {
+    SCOPED_TRACE(c.path);
+    auto everyWriter = [&] {
+      for (WriteMode mode : kModes) {
+        const int fd = platform::OpenFileForWriting(c.path, mode, nullptr);
+        if (fd >= 0) ::close(fd);
+        if (std::FILE* f = platform::OpenStreamForWriting(c.path, mode, nullptr)) std::fclose(f);
+      }
+      // (A save replaces a symlink loop, as it would any symlink: only the others.)
+      if (c.why != platform::OpenRefusal::NotRegular) return;
+      platform::WriteFileAtomic(c.path, "new", nullptr);
+      CrLfWriter w;
+      if (w.Open(c.path, CrLfWriter::Mode::Truncate)) w.Close();
+    };
+    ASSERT_TRUE(testsupport::EndsWithin(10, everyWriter)) << "an open waited";
+    for (WriteMode mode : kModes) {
+      SCOPED_TRACE("mode " + std::to_string(static_cast<int>(mode)));
+      std::string error;
+      platform::OpenRefusal why = platform::OpenRefusal::None;
+      EXPECT_EQ(platform::OpenFileForWriting(c.path, mode, &error, &why), -1);
+      EXPECT_EQ(why, c.why);
+      EXPECT_EQ(error, c.path + ": " + c.error);
+      error.clear();
+      EXPECT_EQ(platform::OpenStreamForWriting(c.path, mode, &error, &why), nullptr);
+      EXPECT_EQ(error, c.path + ": " + c.error);
+    }
+    if (c.why != platform::OpenRefusal::NotRegular) continue;
+    std::string error;
+    EXPECT_FALSE(platform::WriteFileAtomic(c.path, "new", &error));
+    EXPECT_EQ(error, c.path + ": " + c.error);
+    CrLfWriter w;
+    EXPECT_FALSE(w.Open(c.path, CrLfWriter::Mode::Truncate, &error));
+    EXPECT_EQ(error, c.path + ": " + c.error);
+  }
+  EXPECT_TRUE(fs::is_fifo(Path("fifo")));
+  EXPECT_TRUE(fs::is_character_file("/dev/zero"));
+  EXPECT_TRUE(fs::is_empty(Path("folder")));
+
+  const std::string plain = Path("plain");
+  auto written = [&](WriteMode mode, const char* bytes) {
+    const int fd = platform::OpenFileForWriting(plain, mode, nullptr);
+    EXPECT_GE(fd, 0);
+    EXPECT_EQ(::fcntl(fd, F_GETFL) & O_NONBLOCK, 0);
+    EXPECT_NE(::fcntl(fd, F_GETFD) & FD_CLOEXEC, 0);
+    EXPECT_EQ(::write(fd, bytes, std::strlen(bytes)), static_cast<ssize_t>(std::strlen(bytes)));
+    ::close(fd);
+    return Contents(plain);
+  };
+  const mode_t oldMask = ::umask(027);
+  EXPECT_EQ(written(WriteMode::Truncate, "first"), "first");
+  struct stat st;
+  ASSERT_EQ(::stat(plain.c_str(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0640u);
+  ::umask(oldMask);
+  EXPECT_EQ(written(WriteMode::Append, "+more"), "first+more");
+  EXPECT_EQ(written(WriteMode::Keep, "F"), "First+more");
+  EXPECT_EQ(written(WriteMode::Truncate, "new"), "new");
 }
 
 // A save killed between its write and its rename leaves "NAME.tmp.XXXXXX": the next save
