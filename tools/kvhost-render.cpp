@@ -2,7 +2,7 @@
 // platform (no display needed):
 //   kvhost-render --form TForm1 --out /tmp/main.png [--page 2] [--run-ms 1500]
 //                 [--choose LoggerPortCB=1] [--click MenuAdvanced] [--wait 1000]
-//                 [--type TAnnotationForm.EDITAnnotation=Temp] ...
+//                 [--type TAnnotationForm.EDITAnnotation=Temp] [--choose Tabs=3] ...
 // --page chooses a page of the window's page control ("Tabs", else its first one) as a
 // person's click on the tab would; --run-ms runs the event loop (and so the timers)
 // that long before the picture is taken. Before that, in the order given, --choose
@@ -56,7 +56,8 @@ int Usage() {
       "  --out     the PNG file to write\n"
       "  --page    the page of the window's page control to show, from 0\n"
       "  --run-ms  milliseconds of the event loop to run before rendering\n"
-      "  --choose  NAME=INDEX: choose item INDEX of the main window's combo box NAME\n"
+      "  --choose  NAME=INDEX: choose item INDEX of the main window's combo box NAME, or\n"
+      "            page INDEX of its page control NAME (Tabs), as a click on the tab\n"
       "  --click   NAME: click the main window's control or menu item NAME\n"
       "  --type    NAME=TEXT: type TEXT (UTF-8) into the edit box NAME, key by key\n"
       "  a control of another window is named FORM.NAME\n"
@@ -169,17 +170,21 @@ int Render(const Options& options, qtview::Session& session) {
                                             dot == std::string::npos ? 0 : dot + 1))
                                       : nullptr;
     auto* combo = dynamic_cast<toolkit::ComboBox*>(control);
+    auto* pages = dynamic_cast<toolkit::PageControl*>(control);
     auto* edit = dynamic_cast<toolkit::Edit*>(control);
-    if (!control || (step.kind == Options::Step::Choose && !combo) ||
+    if (!control || (step.kind == Options::Step::Choose && !combo && !pages) ||
         (step.kind == Options::Step::Type && !edit)) {
       std::fprintf(stderr, "kvhost-render: there is no %s %s\n",
-                   step.kind == Options::Step::Choose ? "combo box"
+                   step.kind == Options::Step::Choose ? "combo box or page control"
                    : step.kind == Options::Step::Type ? "edit box"
                                                       : "control",
                    step.name.c_str());
       return 1;
     }
-    if (step.kind == Options::Step::Choose) {
+    if (step.kind == Options::Step::Choose && pages) {
+      // A page chosen before what follows: choosing some pages clears what they show.
+      pages->UserChoosePage(step.value);
+    } else if (step.kind == Options::Step::Choose) {
       combo->UserChoose(step.value);
     } else if (step.kind == Options::Step::Type) {
       // Over the selected text, one character (of UTF-8) at a time.
