@@ -5,9 +5,10 @@
 //
 // The watch wakes the program for every byte (VMIN 1, VTIME 0), unless the port's
 // owner reads it on a rhythm (SetReadEveryMs; the logger port, read by the 5 ms tick):
-// VMIN is then two reads' worth of input at the port's speed (1 to 255 bytes; ten
-// milliseconds for the tick), and Linux reports a tty readable to poll only once VMIN
-// bytes wait, while a non-blocking read still takes whatever is there. The reads take
+// VMIN is then two reads' worth of input at the port's speed (ten milliseconds for the
+// tick), 1 to 64 bytes: above 64 Linux hands a non-blocking read only 64 bytes at a time.
+// Linux reports a tty readable to poll only once VMIN bytes wait, while a non-blocking
+// read still takes whatever is there. The reads take
 // what has come, and each rests the watch for two reads' time (PortWatcher::Rest):
 // Linux wakes every poll on a tty for each byte it takes in, VMIN or not. The watch
 // drains the port when the reads fall behind. A hang-up wakes the watch whatever VMIN

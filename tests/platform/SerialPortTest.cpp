@@ -324,8 +324,9 @@ TEST_F(SerialPortTest, EveryLineFormatOpensAPty) {
       {"19200,N,8,1", {19200, 8, Parity::None, 1}, 19},
       {"38400,N,8,1", {38400, 8, Parity::None, 1}, 38},
       {"57600,N,8,1", {57600, 8, Parity::None, 1}, 57},
-      {"115200,N,8,1", {115200, 8, Parity::None, 1}, 115},
-      {"115200,N,8,2", {115200, 8, Parity::None, 2}, 104},
+      // Ten milliseconds would be 115 and 104: more than a read takes at once.
+      {"115200,N,8,1", {115200, 8, Parity::None, 1}, 64},
+      {"115200,N,8,2", {115200, 8, Parity::None, 2}, 64},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -629,6 +630,27 @@ TEST_F(SerialPortTest, WatchOfAPortReadEveryTickWakesOnlyForTenMillisecondsOfInp
   EXPECT_EQ(watcher.Pump(2000), 1);
   EXPECT_EQ(port.Buffered(), 1u);
   EXPECT_FALSE(port.Vanished());
+}
+
+TEST_F(SerialPortTest, OneTicksReadTakesAFloodWaitingInTheDevice) {
+  // At 115200 the tick's port wakes its watch at a few milliseconds of input; a burst far
+  // past that, already in the device, is taken in by the one read of the next tick and
+  // not a small piece of it a tick.
+  SerialPort port;
+  port.SetReadEveryMs(5);
+  ASSERT_TRUE(port.Open(link_, {115200, 8, Parity::None, 1}));
+  const size_t flood = 4000;
+  pty_.Write(Pattern(0, flood));
+  int queued = 0;
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  while (::ioctl(port.Fd(), FIONREAD, &queued) == 0 && static_cast<size_t>(queued) < flood &&
+         std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  ASSERT_EQ(static_cast<size_t>(queued), flood) << "the pty did not pass the flood on";
+  std::vector<uint8_t> got(8192);
+  got.resize(port.Read(got.data(), got.size()));
+  EXPECT_EQ(got.size(), flood);
+  EXPECT_TRUE(got == Pattern(0, got.size()));
 }
 
 TEST_F(SerialPortTest, WatchRestsWhileTheOwnerReadsOnItsRhythm) {
