@@ -369,8 +369,10 @@ size_t SerialPort::Read(uint8_t* out, size_t room) {
   // 5 ms tick's read then needs no second system call to ask. While the watch rests
   // (below) the read itself sees a hang-up: a hung-up tty reads 0 or EIO.
   DrainDevice(/*checkHangUp=*/!watched_);
-  // Read on its rhythm, the port needs no watch until the reads fall behind.
-  if (watched_ && readEveryMs_ > 0 && gWatcher != nullptr) gWatcher->Rest(fd_, 2 * readEveryMs_);
+  // Read on its rhythm, the port needs no watch while input comes, until the reads fall
+  // behind. A silent line wakes no poll: its watch stays, and the tick costs no rest.
+  if (count_ > 0 && watched_ && readEveryMs_ > 0 && gWatcher != nullptr)
+    gWatcher->Rest(fd_, 2 * readEveryMs_);
   size_t n = out == nullptr ? 0 : std::min(room, count_);
   if (n == 0) return 0;
   size_t first = std::min(n, cap_ - start_);

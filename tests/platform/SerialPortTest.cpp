@@ -195,6 +195,18 @@ class SerialPortTest : public testing::Test {
     }
   }
 
+  // Until `count` bytes wait in the port's device, unread (at most two seconds).
+  static bool QueuedInDevice(const SerialPort& port, size_t count) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+      int queued = 0;
+      if (::ioctl(port.Fd(), FIONREAD, &queued) != 0) return false;
+      if (static_cast<size_t>(queued) >= count) return true;
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
   std::string dir_;
   std::string link_;
   Pty pty_;
@@ -641,12 +653,7 @@ TEST_F(SerialPortTest, OneTicksReadTakesAFloodWaitingInTheDevice) {
   ASSERT_TRUE(port.Open(link_, {115200, 8, Parity::None, 1}));
   const size_t flood = 4000;
   pty_.Write(Pattern(0, flood));
-  int queued = 0;
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  while (::ioctl(port.Fd(), FIONREAD, &queued) == 0 && static_cast<size_t>(queued) < flood &&
-         std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  ASSERT_EQ(static_cast<size_t>(queued), flood) << "the pty did not pass the flood on";
+  ASSERT_TRUE(QueuedInDevice(port, flood)) << "the pty did not pass the flood on";
   std::vector<uint8_t> got(8192);
   got.resize(port.Read(got.data(), got.size()));
   EXPECT_EQ(got.size(), flood);
@@ -655,8 +662,9 @@ TEST_F(SerialPortTest, OneTicksReadTakesAFloodWaitingInTheDevice) {
 
 TEST_F(SerialPortTest, WatchRestsWhileTheOwnerReadsOnItsRhythm) {
   // A watched tty wakes the loop's poll in the kernel for every byte it takes in, VMIN
-  // or not; while the tick reads the port its watch leaves the poll, and comes back
-  // when two ticks went by without a read.
+  // or not; while the tick reads input from the port its watch leaves the poll, and
+  // comes back when two ticks went by without one. A silent line wakes no poll, and a
+  // read that finds nothing leaves the watch as it is.
   FakeWatcher watcher;
   platform::SetPortWatcher(&watcher);
   SerialPort port;
@@ -664,14 +672,18 @@ TEST_F(SerialPortTest, WatchRestsWhileTheOwnerReadsOnItsRhythm) {
   ASSERT_TRUE(port.Open(link_, {9600, 8, Parity::None, 1}));
   uint8_t buf[64];
   EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
+  EXPECT_EQ(watcher.restCalls, 0);
+  pty_.Write(Pattern(0, 5));  // fewer than VMIN: the watch does not fire
+  ASSERT_TRUE(QueuedInDevice(port, 5));
+  EXPECT_EQ(port.Read(buf, sizeof buf), 5u);
   EXPECT_EQ(watcher.restCalls, 1);
   EXPECT_EQ(watcher.lastRestMs, 10);
-  pty_.Write(Pattern(0, 20));
+  pty_.Write(Pattern(5, 20));
   EXPECT_EQ(watcher.Pump(0), 0) << "resting";
   std::this_thread::sleep_for(std::chrono::milliseconds(15));
   EXPECT_EQ(watcher.Pump(2000), 1) << "back after the reads stopped";
   EXPECT_EQ(port.Read(buf, sizeof buf), 20u);
-  EXPECT_EQ(std::vector<uint8_t>(buf, buf + 20), Pattern(0, 20));
+  EXPECT_EQ(std::vector<uint8_t>(buf, buf + 20), Pattern(5, 20));
 
   // A hang-up while the watch rests is found by the next read.
   EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
