@@ -85,9 +85,13 @@ double Seconds(Clock::time_point from) {
   return std::chrono::duration<double>(Clock::now() - from).count();
 }
 
+// Each round starts with what the rounds before wrote on the disk (not timed): else the
+// writing back of their dirty pages falls into whichever round comes next, cp's or the
+// extraction's, and at 512 MiB that is most of a round's time.
 double Best(int rounds, const std::function<void()>& f) {
   double best = 1e9;
   for (int i = 0; i < rounds; ++i) {
+    ::sync();
     const auto t = Clock::now();
     f();
     best = std::min(best, Seconds(t));

@@ -2,10 +2,14 @@
 // packets and noise, from the buffer alone and through a real pty, and when the
 // logger is silent. The goal is a tick well under 50 us.
 #include <benchmark/benchmark.h>
-#include <poll.h>
+#include <sys/ioctl.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
+#include <cstdint>
 #include <cstring>
+#include <thread>
 
 #include "LinkStream.h"
 #include "TickTimes.h"
@@ -131,19 +135,65 @@ class PtyLink {
   }
   ~PtyLink() { ResetLink(); }
   bool Open() const { return kvlink::IsPortOpen(kvlink::kLoggerSlot); }
-  testsupport::Pty& Far() { return pty_; }
-  size_t Buffered() const { return kvlink::PortSlots[kvlink::kLoggerSlot].port.Buffered(); }
-  // Until the device has input to read (at most 100 ms).
-  void WaitReadable() const {
-    struct pollfd p {
-      kvlink::PortSlots[kvlink::kLoggerSlot].port.Fd(), POLLIN, 0
-    };
-    ::poll(&p, 1, 100);
+  const platform::SerialPort& Port() const { return kvlink::PortSlots[kvlink::kLoggerSlot].port; }
+  size_t Buffered() const { return Port().Buffered(); }
+  // Bytes in the device's input queue, ready for a read.
+  size_t Queued() const {
+    int queued = 0;
+    if (::ioctl(Port().Fd(), FIONREAD, &queued) != 0) return 0;
+    return static_cast<size_t>(std::max(queued, 0));
+  }
+  // Writes to the far end what the pty takes now (its master never blocks), from the
+  // bytes still to go; returns how many went.
+  size_t WriteSome(const uint8_t* data, size_t count) {
+    const ssize_t n = ::write(pty_.MasterFd(), data, count);
+    return n > 0 ? static_cast<size_t>(n) : 0;
+  }
+  // Until `count` bytes wait in the device's input queue, or the queue stops growing
+  // (it is full, the rest waits in the pty), for at most 100 ms: as the bytes are at a
+  // tick 5 ms after they were sent. Poll is no help: it reports input only once VMIN
+  // bytes wait.
+  void Settle(size_t count) const {
+    using Clock = std::chrono::steady_clock;
+    const auto end = Clock::now() + std::chrono::milliseconds(100);
+    size_t last = Queued();
+    auto grew = Clock::now();
+    while (last < count && Clock::now() < end &&
+           Clock::now() - grew < std::chrono::milliseconds(1)) {
+      std::this_thread::sleep_for(std::chrono::microseconds(20));
+      const size_t now = Queued();
+      if (now != last) grew = Clock::now();
+      last = now;
+    }
   }
 
  private:
   testsupport::Pty pty_;
   testsupport::ComMapping com1_;
+};
+
+// The stream for the far end, written as the pty takes it: what a write leaves over goes
+// first the next time, so that the host sees the cycle unbroken.
+class FarEndFeed {
+ public:
+  explicit FarEndFeed(PtyLink& link) : link_(link), feed_(bench::MixedCycle()) {}
+  // Offers `count` more bytes of the stream; returns how many the pty took.
+  size_t Send(size_t count) {
+    if (left_.size() < count) {
+      const size_t more = count - left_.size();
+      const size_t old = left_.size();
+      left_.resize(count);
+      feed_.CopyTo(left_.data() + old, more);
+    }
+    const size_t sent = link_.WriteSome(left_.data(), count);
+    left_.erase(left_.begin(), left_.begin() + static_cast<std::ptrdiff_t>(sent));
+    return sent;
+  }
+
+ private:
+  PtyLink& link_;
+  bench::CycleFeed feed_;
+  bench::Bytes left_;
 };
 
 // The real path: every tick drains the device and reads from the port's buffer. The
@@ -161,14 +211,13 @@ void BM_ReceiveTickPty(benchmark::State& state) {
   }
   const auto perTick = static_cast<size_t>(state.range(0));
   const bool settled = state.range(1) != 0;
-  bench::CycleFeed feed(bench::MixedCycle());
-  bench::Bytes chunk(perTick);
+  FarEndFeed far(link);
   TickTimes times;
   for (auto _ : state) {
     if (link.Buffered() < static_cast<size_t>(kReceiveBufferSize)) {
-      feed.CopyTo(chunk.data(), chunk.size());
-      link.Far().Write(chunk);
-      if (settled) link.WaitReadable();
+      const size_t before = link.Queued();
+      const size_t sent = far.Send(perTick);
+      if (settled) link.Settle(before + sent);
     }
     const auto start = TickTimes::Clock::now();
     benchmark::DoNotOptimize(kvlink::ReceiveLoggerPackets(0));
@@ -187,6 +236,42 @@ BENCHMARK(BM_ReceiveTickPty)
     ->ArgNames({"bytes_per_tick", "settled"})
     ->ArgsProduct({{kTick115200, kBacklog}, {1, 0}})
     ->UseManualTime();
+
+// An unpaced flood into the logger port at 115200: before each tick the far end fills
+// the pty and the bytes settle in the device's queue (not timed); the tick drains the
+// device into the port's buffer and reads the port as always. Reports what the ticks
+// took from the device, per tick and against the line's rate at a tick every 5 ms
+// (`x_line`: 1 is 11520 bytes a second). The run is a fixed count of ticks, short of
+// what fills the port's buffer, since the receive step takes a packet a tick.
+void BM_FloodIntakePty(benchmark::State& state) {
+  PtyLink link;
+  if (!link.Open()) {
+    state.SkipWithError("COM1 on the pty did not open");
+    return;
+  }
+  FarEndFeed far(link);
+  TickTimes times;
+  uint64_t intake = 0;
+  for (auto _ : state) {
+    while (far.Send(4096) > 0) {
+    }
+    link.Settle(SIZE_MAX);
+    const uint64_t before = link.Buffered() + kvlink::Link.LinkStatistics.TotalInputBytes;
+    const auto start = TickTimes::Clock::now();
+    benchmark::DoNotOptimize(kvlink::ReceiveLoggerPackets(0));
+    const auto took = TickTimes::Clock::now() - start;
+    intake += link.Buffered() + kvlink::Link.LinkStatistics.TotalInputBytes - before;
+    state.SetIterationTime(std::chrono::duration<double>(took).count());
+    times.Add(took);
+  }
+  if (link.Port().OverrunBytes() != 0) state.SkipWithError("the port's buffer overflowed");
+  const double perTick = static_cast<double>(intake) / static_cast<double>(state.iterations());
+  state.counters["intake_bytes_per_tick"] = perTick;
+  state.counters["x_line"] = perTick * 200.0 / (115200.0 / 10.0);
+  state.SetBytesProcessed(static_cast<int64_t>(intake));
+  times.Report(state);
+}
+BENCHMARK(BM_FloodIntakePty)->Iterations(500)->UseManualTime();
 
 // The logger silent: COM1 open on a pty and nothing arriving. Each tick still drains the
 // device (a read that finds nothing and a look for a hang-up).

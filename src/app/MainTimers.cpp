@@ -31,8 +31,7 @@ void TForm1::Timer10msTimer(Control*) {
   if (kvlink::ReceiveLoggerPackets(recording.CurrentRecordingType) == 2) MarkLinkAlive();
   {
     auto& pc = datafiles::PcRecords;
-    char stamp[datafiles::kPcTimeStampSize];
-    const uint32_t now = datafiles::FormatPcTimeStamp(stamp);
+    const uint32_t now = datafiles::PcMillisecondCount();
     const auto interval = static_cast<uint32_t>(datafiles::PcLogger.PcLoggerInterval);
     if (now - pc.LastPcLoggerPoll >= interval) {
       datafiles::BuildPcLoggerRecord(CBRecordPCTime->Checked() ? 1 : 0, interval, 1, 8);

@@ -11,7 +11,11 @@ bool ExtractFile::Create(const std::string& path, std::string* error, platform::
   failed_ = false;
   length_ = 0;
   if (!file_) return false;
-  std::setvbuf(file_.get(), nullptr, _IOFBF, kBufferBytes);
+  // The buffer is ours: given none, the C library picks its own size (the disk's block,
+  // 4 KiB) whatever size is asked for, and a large extraction makes a write per block.
+  // It is kept for the next file, and the stream, declared after it, goes first.
+  if (!buffer_) buffer_ = std::make_unique<char[]>(kBufferBytes);
+  std::setvbuf(file_.get(), buffer_.get(), _IOFBF, kBufferBytes);
   return true;
 }
 

@@ -36,6 +36,8 @@ class ExtractFile {
   struct Closer {
     void operator()(std::FILE* f) const { std::fclose(f); }
   };
+  // The stream's buffer: declared first, so that it goes after the stream is closed.
+  std::unique_ptr<char[]> buffer_;
   std::unique_ptr<std::FILE, Closer> file_;
   bool failed_ = false;
   int64_t length_ = 0;

@@ -67,29 +67,65 @@ void WriteGuard() {
 
 }  // namespace
 
-uint32_t FormatPcTimeStamp(char* text) {
+namespace {
+
+// The local time of a UTC second, converted once for all the ticks within it (the zone
+// changes only between seconds, or when it is reloaded). An instant the C library cannot
+// break down reads as the zero time.
+const std::tm& LocalTimeOf(int64_t seconds) {
+  auto& c = PcRecords;
+  const unsigned zone = platform::TimeZoneGeneration();
+  if (seconds != c.ConvertedSecond || zone != c.ConvertedZone) {
+    std::tm t{};
+    platform::LocalTime(seconds, &t);
+    c.ConvertedLocal = t;
+    c.ConvertedSecond = seconds;
+    c.ConvertedZone = zone;
+  }
+  return c.ConvertedLocal;
+}
+
+struct PcClockReading {
+  uint32_t count = 0;
+  const std::tm* local = nullptr;
+  int hundredths = 0;
+};
+
+PcClockReading ReadPcClock() {
   const int64_t ms = platform::UtcMilliseconds();
   const int64_t seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
-  const int hundredths = static_cast<int>((ms - seconds * 1000) / 10);
-  std::tm t{};
-  platform::LocalTime(seconds, &t);
+  PcClockReading r;
+  r.hundredths = static_cast<int>((ms - seconds * 1000) / 10);
+  r.local = &LocalTimeOf(seconds);
+  const std::tm& t = *r.local;
   const int32_t day = DayNumber(t.tm_year + 1900, t.tm_mon + 1, t.tm_mday);
   const int32_t timeOfDay =
-      t.tm_hour * 3600000 + t.tm_min * 60000 + t.tm_sec * 1000 + hundredths * 10;
+      t.tm_hour * 3600000 + t.tm_min * 60000 + t.tm_sec * 1000 + r.hundredths * 10;
   if (PcRecords.FirstDayNumber < 0) {
     PcRecords.FirstDayNumber = day;
     PcRecords.FirstTimeOfDayMs = timeOfDay;
   }
   // Wraps after about 49.7 days, as every user of the count expects.
-  const uint32_t count = static_cast<uint32_t>(day - PcRecords.FirstDayNumber) * 86400000u +
-                         static_cast<uint32_t>(timeOfDay) -
-                         static_cast<uint32_t>(PcRecords.FirstTimeOfDayMs);
+  r.count = static_cast<uint32_t>(day - PcRecords.FirstDayNumber) * 86400000u +
+            static_cast<uint32_t>(timeOfDay) - static_cast<uint32_t>(PcRecords.FirstTimeOfDayMs);
+  return r;
+}
+
+}  // namespace
+
+uint32_t FormatPcTimeStamp(char* text) {
+  const PcClockReading r = ReadPcClock();
+  const std::tm& t = *r.local;
   // Two digits each (three for the milliseconds), so the text always fits its 22 bytes.
   auto two = [](int v) { return static_cast<unsigned>((v % 100 + 100) % 100); };
   std::snprintf(text, kPcTimeStampSize, "%02u/%02u/%02u%c%02u:%02u:%02u.%03u", two(t.tm_mon + 1),
                 two(t.tm_mday), two(t.tm_year), '\t', two(t.tm_hour), two(t.tm_min), two(t.tm_sec),
-                two(hundredths) * 10u);
-  return count;
+                two(r.hundredths) * 10u);
+  return r.count;
+}
+
+uint32_t PcMillisecondCount() {
+  return ReadPcClock().count;
 }
 
 uint8_t GetPcLoggerUnitId() {

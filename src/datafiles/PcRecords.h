@@ -5,6 +5,7 @@
 
 #include <array>
 #include <cstdint>
+#include <ctime>
 
 namespace datafiles {
 
@@ -29,6 +30,11 @@ struct PcRecordState {
   int32_t FirstTimeOfDayMs = 0;
   // The millisecond count when the 10 ms step last polled the builder.
   uint32_t LastPcLoggerPoll = 0;
+  // The UTC second last broken down into local time, the zone it was broken down in
+  // and the result: the 5 ms ticks within one second need no second conversion.
+  int64_t ConvertedSecond = INT64_MIN;
+  unsigned ConvertedZone = 0;
+  std::tm ConvertedLocal{};
 };
 extern PcRecordState PcRecords;
 
@@ -36,6 +42,8 @@ extern PcRecordState PcRecords;
 // the milliseconds since the first call, in tens. The count runs on through New Year:
 // its base is a day number, not the day of the year.
 uint32_t FormatPcTimeStamp(char* text);
+// The same count without the text, for the 5 ms tick, which only compares it.
+uint32_t PcMillisecondCount();
 
 uint8_t GetPcLoggerUnitId();
 // The sequence number for the next record; it counts modulo 256.

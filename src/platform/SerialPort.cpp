@@ -69,18 +69,25 @@ std::string ErrnoText(int err) {
   return std::strerror(err);
 }
 
+// The largest VMIN at which a read still takes everything waiting. Above it a
+// non-blocking raw read on Linux returns at most 64 bytes (the tty layer's chunk)
+// however many wait, and the drain, which ends at a short read, would take in 64 bytes
+// a tick: at 115200 baud barely more than the line's own rate.
+constexpr int kLargestWholeReadMinimum = 64;
+
 // The input that wakes the port's watch: VMIN. With VTIME 0, Linux's n_tty has poll
 // report input only once VMIN bytes wait, while a non-blocking read still takes
 // whatever is there, and a hang-up is reported whatever VMIN. A port that its owner
 // reads every `readEveryMs` gets two such reads' worth of input at its speed (1 to
-// 255 bytes): the reads take the input before that much has come, so a live stream
+// 64 bytes): the reads take the input before that much has come, so a live stream
 // costs a read a tick instead of a wake-up of the event loop for every byte, and the
 // watch drains the port only when the reads fall behind (a long handler, a modal box).
 // A port read on no rhythm wakes its watch for every byte.
 cc_t MinimumRead(const LineFormat& format, int readEveryMs) {
   if (readEveryMs <= 0) return 1;
   const int bytesPerSecond = format.baud / BitsPerByte(format);
-  return static_cast<cc_t>(std::clamp(bytesPerSecond * 2 * readEveryMs / 1000, 1, 255));
+  return static_cast<cc_t>(
+      std::clamp(bytesPerSecond * 2 * readEveryMs / 1000, 1, kLargestWholeReadMinimum));
 }
 
 // How long a write of `count` bytes may take: their wire time plus 10 % and 100 ms.
@@ -362,8 +369,10 @@ size_t SerialPort::Read(uint8_t* out, size_t room) {
   // 5 ms tick's read then needs no second system call to ask. While the watch rests
   // (below) the read itself sees a hang-up: a hung-up tty reads 0 or EIO.
   DrainDevice(/*checkHangUp=*/!watched_);
-  // Read on its rhythm, the port needs no watch until the reads fall behind.
-  if (watched_ && readEveryMs_ > 0 && gWatcher != nullptr) gWatcher->Rest(fd_, 2 * readEveryMs_);
+  // Read on its rhythm, the port needs no watch while input comes, until the reads fall
+  // behind. A silent line wakes no poll: its watch stays, and the tick costs no rest.
+  if (count_ > 0 && watched_ && readEveryMs_ > 0 && gWatcher != nullptr)
+    gWatcher->Rest(fd_, 2 * readEveryMs_);
   size_t n = out == nullptr ? 0 : std::min(room, count_);
   if (n == 0) return 0;
   size_t first = std::min(n, cap_ - start_);

@@ -9,8 +9,13 @@
 
 namespace qtview {
 
+namespace {
+// How often a resting watch looks whether the reads stopped.
+constexpr int kLookEveryMs = 50;
+}  // namespace
+
 PortWatch::~PortWatch() {
-  for (auto& [fd, timer] : rests_) delete timer;
+  for (auto& [fd, rest] : rests_) delete rest.timer;
   for (auto& [fd, notifier] : notifiers_) delete notifier;
 }
 
@@ -37,21 +42,28 @@ bool PortWatch::Resting(int fd) const {
 void PortWatch::Rest(int fd, int ms) {
   auto it = notifiers_.find(fd);
   if (it == notifiers_.end()) return;
+  RestLook& rest = rests_[fd];
+  rest.last = std::chrono::steady_clock::now();
+  rest.ms = ms;
+  if (rest.timer != nullptr && rest.timer->isActive()) return;
   QSocketNotifier* notifier = it->second;
-  QTimer*& timer = rests_[fd];
-  if (timer == nullptr) {
-    timer = new QTimer;
-    timer->setSingleShot(true);
-    QObject::connect(timer, &QTimer::timeout, notifier, [notifier] { notifier->setEnabled(true); });
+  if (rest.timer == nullptr) {
+    rest.timer = new QTimer;
+    // The node of rests_ stays where it is until Unwatch, which deletes the timer first.
+    QObject::connect(rest.timer, &QTimer::timeout, notifier, [&rest, notifier] {
+      if (std::chrono::steady_clock::now() - rest.last < std::chrono::milliseconds(rest.ms)) return;
+      rest.timer->stop();
+      notifier->setEnabled(true);
+    });
   }
   notifier->setEnabled(false);
-  timer->start(ms);
+  rest.timer->start(std::max(ms, kLookEveryMs));
 }
 
 void PortWatch::Unwatch(int fd) {
   auto rest = rests_.find(fd);
   if (rest != rests_.end()) {
-    delete rest->second;
+    delete rest->second.timer;
     rests_.erase(rest);
   }
   auto it = notifiers_.find(fd);

@@ -4,6 +4,7 @@
 #include <unistd.h>
 
 #include <array>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -14,6 +15,7 @@
 #include "link/ByteOrder.h"
 #include "link/SerialFormats.h"
 #include "monitor/RawDisplay.h"
+#include "platform/Clock.h"
 #include "support/AppHarness.h"
 #include "support/PtyInstrument.h"
 
@@ -174,7 +176,23 @@ TEST(PcClock, TheMillisecondCountRunsOnThroughNewYearAndWraps) {
     char text[datafiles::kPcTimeStampSize];
     EXPECT_EQ(datafiles::FormatPcTimeStamp(text), c.count);
     EXPECT_STREQ(text, c.stamp);
+    // The 5 ms tick's reading, without the text, is the same count.
+    EXPECT_EQ(datafiles::PcMillisecondCount(), c.count);
   }
+}
+
+// The local time is converted once a second for all the ticks within it; a zone
+// reloaded within that second is in the very next reading.
+TEST(PcClock, AZoneReloadedWithinASecondIsInTheNextReading) {
+  AppHarness h("UTC");
+  char text[datafiles::kPcTimeStampSize];
+  datafiles::FormatPcTimeStamp(text);
+  EXPECT_STREQ(text, "04/05/07\t14:03:09.000");
+  ::setenv("TZ", "EST5", 1);
+  platform::ReloadTimeZone();
+  h.clock.Advance(5);
+  datafiles::FormatPcTimeStamp(text);
+  EXPECT_STREQ(text, "04/05/07\t09:03:09.000");
 }
 
 }  // namespace

@@ -41,23 +41,7 @@ sim::SimRun MakeRun(int16_t number, size_t size) {
   r.runNumber = number;
   r.startTime = 1175781792;
   r.portTypes = {0, 1, 0, 0, 0, 0, 0, 0, 0};
-  // Battery records of 1026 bytes, as many as fit, then one of what is left (or up to three
-  // trailing bytes, which the extraction ignores): a run file of exactly `size` bytes.
-  testsupport::RunFileBuilder run;
-  size_t k = 0;
-  auto body = [&](size_t length) {
-    testsupport::Bytes b(length);
-    for (uint8_t& x : b) x = static_cast<uint8_t>(k++ * 31 + number);
-    return b;
-  };
-  size_t left = size;
-  for (; left >= 1026 + 5 || left == 1026; left -= 1026) run.Battery(body(1022));
-  if (left >= 5) {
-    run.Battery(body(left - 4));
-  } else {
-    run.Raw(body(left));
-  }
-  r.file = run.bytes();
+  r.file = testsupport::BatteryRunOfSize(size, static_cast<uint8_t>(number));
   return r;
 }
 

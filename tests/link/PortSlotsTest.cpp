@@ -116,9 +116,9 @@ TEST_F(PortSlotsTest, OnlyTheLoggerPortWaitsForTenMillisecondsOfInputToWakeItsWa
   EXPECT_EQ(t.c_cc[VTIME], 0);
   ASSERT_EQ(::tcgetattr(PortSlots[3].port.Fd(), &t), 0);
   EXPECT_EQ(t.c_cc[VMIN], 1);
-  kvlink::OpenPortWithSetup(0, 1, 11);  // 115200: 115 bytes
+  kvlink::OpenPortWithSetup(0, 1, 11);  // 115200: 64, not the 115 of ten milliseconds
   ASSERT_EQ(::tcgetattr(PortSlots[0].port.Fd(), &t), 0);
-  EXPECT_EQ(t.c_cc[VMIN], 115);
+  EXPECT_EQ(t.c_cc[VMIN], 64);
 }
 
 TEST_F(PortSlotsTest, TheSameDeviceInTwoSlotsFailsTheSecondOpen) {

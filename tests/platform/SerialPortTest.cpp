@@ -195,6 +195,18 @@ class SerialPortTest : public testing::Test {
     }
   }
 
+  // Until `count` bytes wait in the port's device, unread (at most two seconds).
+  static bool QueuedInDevice(const SerialPort& port, size_t count) {
+    const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+    for (;;) {
+      int queued = 0;
+      if (::ioctl(port.Fd(), FIONREAD, &queued) != 0) return false;
+      if (static_cast<size_t>(queued) >= count) return true;
+      if (std::chrono::steady_clock::now() >= end) return false;
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+  }
+
   std::string dir_;
   std::string link_;
   Pty pty_;
@@ -324,8 +336,9 @@ TEST_F(SerialPortTest, EveryLineFormatOpensAPty) {
       {"19200,N,8,1", {19200, 8, Parity::None, 1}, 19},
       {"38400,N,8,1", {38400, 8, Parity::None, 1}, 38},
       {"57600,N,8,1", {57600, 8, Parity::None, 1}, 57},
-      {"115200,N,8,1", {115200, 8, Parity::None, 1}, 115},
-      {"115200,N,8,2", {115200, 8, Parity::None, 2}, 104},
+      // Ten milliseconds would be 115 and 104: more than a read takes at once.
+      {"115200,N,8,1", {115200, 8, Parity::None, 1}, 64},
+      {"115200,N,8,2", {115200, 8, Parity::None, 2}, 64},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -631,10 +644,27 @@ TEST_F(SerialPortTest, WatchOfAPortReadEveryTickWakesOnlyForTenMillisecondsOfInp
   EXPECT_FALSE(port.Vanished());
 }
 
+TEST_F(SerialPortTest, OneTicksReadTakesAFloodWaitingInTheDevice) {
+  // At 115200 the tick's port wakes its watch at a few milliseconds of input; a burst far
+  // past that, already in the device, is taken in by the one read of the next tick and
+  // not a small piece of it a tick.
+  SerialPort port;
+  port.SetReadEveryMs(5);
+  ASSERT_TRUE(port.Open(link_, {115200, 8, Parity::None, 1}));
+  const size_t flood = 4000;
+  pty_.Write(Pattern(0, flood));
+  ASSERT_TRUE(QueuedInDevice(port, flood)) << "the pty did not pass the flood on";
+  std::vector<uint8_t> got(8192);
+  got.resize(port.Read(got.data(), got.size()));
+  EXPECT_EQ(got.size(), flood);
+  EXPECT_TRUE(got == Pattern(0, got.size()));
+}
+
 TEST_F(SerialPortTest, WatchRestsWhileTheOwnerReadsOnItsRhythm) {
   // A watched tty wakes the loop's poll in the kernel for every byte it takes in, VMIN
-  // or not; while the tick reads the port its watch leaves the poll, and comes back
-  // when two ticks went by without a read.
+  // or not; while the tick reads input from the port its watch leaves the poll, and
+  // comes back when two ticks went by without one. A silent line wakes no poll, and a
+  // read that finds nothing leaves the watch as it is.
   FakeWatcher watcher;
   platform::SetPortWatcher(&watcher);
   SerialPort port;
@@ -642,14 +672,18 @@ TEST_F(SerialPortTest, WatchRestsWhileTheOwnerReadsOnItsRhythm) {
   ASSERT_TRUE(port.Open(link_, {9600, 8, Parity::None, 1}));
   uint8_t buf[64];
   EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
+  EXPECT_EQ(watcher.restCalls, 0);
+  pty_.Write(Pattern(0, 5));  // fewer than VMIN: the watch does not fire
+  ASSERT_TRUE(QueuedInDevice(port, 5));
+  EXPECT_EQ(port.Read(buf, sizeof buf), 5u);
   EXPECT_EQ(watcher.restCalls, 1);
   EXPECT_EQ(watcher.lastRestMs, 10);
-  pty_.Write(Pattern(0, 20));
+  pty_.Write(Pattern(5, 20));
   EXPECT_EQ(watcher.Pump(0), 0) << "resting";
   std::this_thread::sleep_for(std::chrono::milliseconds(15));
   EXPECT_EQ(watcher.Pump(2000), 1) << "back after the reads stopped";
   EXPECT_EQ(port.Read(buf, sizeof buf), 20u);
-  EXPECT_EQ(std::vector<uint8_t>(buf, buf + 20), Pattern(0, 20));
+  EXPECT_EQ(std::vector<uint8_t>(buf, buf + 20), Pattern(5, 20));
 
   // A hang-up while the watch rests is found by the next read.
   EXPECT_EQ(port.Read(buf, sizeof buf), 0u);

@@ -1,5 +1,10 @@
 // The port watch on a real pty: bytes are drained by the event loop without a read,
 // and a watch goes at once on close and on a hang-up.
+#include <sys/ioctl.h>
+
+#include <chrono>
+#include <thread>
+
 #include "QtViewHelpers.h"
 #include "platform/SerialPort.h"
 #include "support/Pty.h"
@@ -41,7 +46,7 @@ TEST_F(PortWatchTest, AHangUpStopsTheWatchFromInsideItsOwnDrain) {
 
 TEST_F(PortWatchTest, APortReadOnItsRhythmRestsItsWatchUntilTheReadsStop) {
   // The logger port's 5 ms tick takes the input itself; once the reads stop, the watch
-  // drains the port again.
+  // drains the port again. A read of a silent line leaves the watch on.
   testsupport::Pty pty;
   platform::SerialPort port;
   port.SetReadEveryMs(5);
@@ -50,6 +55,14 @@ TEST_F(PortWatchTest, APortReadOnItsRhythmRestsItsWatchUntilTheReadsStop) {
   EXPECT_FALSE(Session().Ports().Resting(fd));
   uint8_t bytes[32] = {};
   EXPECT_EQ(port.Read(bytes, sizeof bytes), 0u);
+  EXPECT_FALSE(Session().Ports().Resting(fd));
+  pty.Write("four", 4);  // fewer than VMIN: the watch does not take them
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
+  int queued = 0;
+  while (::ioctl(fd, FIONREAD, &queued) == 0 && queued < 4 &&
+         std::chrono::steady_clock::now() < end)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  EXPECT_EQ(port.Read(bytes, sizeof bytes), 4u);
   EXPECT_TRUE(Session().Ports().Resting(fd));
   ASSERT_TRUE(RunUntil([&] { return !Session().Ports().Resting(fd); }));
   pty.Write("twenty bytes of data", 20);

@@ -79,6 +79,24 @@ Bytes EncodeArchiveRecordLE(const ArchiveFields& f) {
   return EncodeArchive(f, false);
 }
 
+Bytes BatteryRunOfSize(size_t size, uint8_t seed) {
+  RunFileBuilder run;
+  size_t k = 0;
+  auto body = [&](size_t length) {
+    Bytes b(length);
+    for (uint8_t& x : b) x = static_cast<uint8_t>(k++ * 31 + seed);
+    return b;
+  };
+  size_t left = size;
+  for (; left >= 1026 + 5 || left == 1026; left -= 1026) run.Battery(body(1022));
+  if (left >= 5) {
+    run.Battery(body(left - 4));
+  } else {
+    run.Raw(body(left));
+  }
+  return run.bytes();
+}
+
 int MuxType(int port) {
   return port <= 4 ? 4 + port : 14 + port;
 }

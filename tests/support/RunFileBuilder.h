@@ -94,6 +94,12 @@ class RunFileBuilder {
   Bytes bytes_;
 };
 
+// A run file of exactly `size` bytes whose bytes differ from block to block (and with
+// `seed` from run to run), so that a lost or repeated upload block shows: battery records
+// of 1026 bytes, as many as fit, then one of what is left (or up to four trailing bytes,
+// which the extraction ignores).
+Bytes BatteryRunOfSize(size_t size, uint8_t seed);
+
 // The port type of ARCHIVEMUX / METER for a logger port 1..8.
 int MuxType(int port);
 int MeterType(int port);
