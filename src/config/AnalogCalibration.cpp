@@ -21,8 +21,8 @@ uint16_t TForm1::BuildAnalogCalPacket(Control*) {
   config::CalibrationRecord r;  // the host's constants, reserved 0
   for (int c = 0; c < config::calibration::kChannels; ++c) {
     const config::CalibrationRow& row = FactorySettings.CalibrationRows[c];
-    r.Offsets[c] = config::ReadCalEdit(0, *row.offset);
-    r.Scales[c] = config::ReadCalEdit(1, *row.scale);
+    r.Offsets[c] = config::TakeCalEdit(0, *row.offset);
+    r.Scales[c] = config::TakeCalEdit(1, *row.scale);
   }
   auto& buffer = kvlink::Receive.CalibrationPacketBuffer;
   config::EncodeCalibrationRecord(r, buffer);

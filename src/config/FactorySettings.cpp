@@ -49,6 +49,15 @@ void WriteCalEdit(int16_t value, toolkit::MaskEdit& edit) {
   edit.SetText(platform::Format("%5d", static_cast<int>(value)));
 }
 
+int16_t TakeCalEdit(int16_t minimum, toolkit::MaskEdit& edit) {
+  const int16_t value = ReadCalEdit(minimum, edit);
+  const std::string& text = edit.Text();
+  const size_t first = text.find_first_not_of(' '), last = text.find_last_not_of(' ');
+  const std::string shown = first == std::string::npos ? "" : text.substr(first, last - first + 1);
+  if (shown != std::to_string(value)) WriteCalEdit(value, edit);
+  return value;
+}
+
 void ToggleFactoryPage(toolkit::PageControl& tabs, toolkit::TabSheet& page, toolkit::MenuItem& item,
                        const std::string& showCaption, const std::string& hideCaption) {
   if (!page.TabVisible()) {

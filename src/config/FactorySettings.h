@@ -45,6 +45,10 @@ int16_t CheckPassword(const std::string& entry);
 int16_t ReadCalEdit(int16_t minimum, const toolkit::MaskEdit& edit);
 // "%5d" of the value as the edit's text.
 void WriteCalEdit(int16_t value, toolkit::MaskEdit& edit);
+// ReadCalEdit for a record that is sent or saved: an entry that does not read as the value
+// it gives (out of range, blanks between digits: "1 790" gives 1) is rewritten as that
+// value, so the page never shows one number and sends another.
+int16_t TakeCalEdit(int16_t minimum, toolkit::MaskEdit& edit);
 
 // The menu item and "Done" of a factory page: a shown page gives way to the next
 // visible page after the active one and hides; a hidden one is shown and made active.

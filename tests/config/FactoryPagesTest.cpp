@@ -149,6 +149,39 @@ TEST_F(FactoryPages, CalibrationEditsAreReadWithinTheirLimits) {
   }
 }
 
+// What a record is built from is what the page then shows: an entry that reads as
+// another number is rewritten as the number sent, the page's marking left as it was.
+TEST_F(FactoryPages, ACalibrationSentOrSavedShowsTheValuesItHolds) {
+  struct Case {
+    const char* typed;
+    const char* offsetShown;
+    const char* scaleShown;
+  } cases[] = {
+      {"  790", "  790", "  790"},  // as typed: left alone
+      {"1 790", "    1", "    1"},  // a blank between digits ends the number
+      {"    0", "    0", "    1"},  // a scale is at least 1
+      {"     ", "    0", "    1"}, {"99999", "32700", "32700"}, {"00007", "    7", "    7"},
+  };
+  forms::TForm1& m = main();
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    m.MEOffset[2]->UserSelect(0, static_cast<int>(m.MEOffset[2]->Text().size()));
+    m.MEOffset[2]->UserType(c.typed);
+    m.MEScale[2]->UserType(c.typed);
+    const int current = config::FactorySettings.CalibrationCurrent;
+    m.BuildAnalogCalPacket(nullptr);
+    EXPECT_EQ(m.MEOffset[2]->Text(), c.offsetShown);
+    EXPECT_EQ(m.MEScale[2]->Text(), c.scaleShown);
+    const auto record = config::DecodeCalibrationRecord(kvlink::Receive.CalibrationPacketBuffer);
+    ASSERT_TRUE(record.has_value());
+    EXPECT_EQ(std::to_string(record->Offsets[2]),
+              std::string(c.offsetShown).substr(std::string(c.offsetShown).find_first_not_of(' ')));
+    EXPECT_EQ(std::to_string(record->Scales[2]),
+              std::string(c.scaleShown).substr(std::string(c.scaleShown).find_first_not_of(' ')));
+    EXPECT_EQ(config::FactorySettings.CalibrationCurrent, current);
+  }
+}
+
 TEST_F(FactoryPages, AReceivedCalibrationIsShownAtOnceAndMarksThePageCurrent) {
   sim::CalibrationFields f;
   f.word2 = 99;
