@@ -21,8 +21,8 @@ uint16_t TForm1::BuildAnalogCalPacket(Control*) {
   config::CalibrationRecord r;  // the host's constants, reserved 0
   for (int c = 0; c < config::calibration::kChannels; ++c) {
     const config::CalibrationRow& row = FactorySettings.CalibrationRows[c];
-    r.Offsets[c] = config::TakeCalEdit(0, *row.offset);
-    r.Scales[c] = config::TakeCalEdit(1, *row.scale);
+    r.offsets[c] = config::TakeCalEdit(0, *row.offset);
+    r.scales[c] = config::TakeCalEdit(1, *row.scale);
   }
   auto& buffer = kvlink::Receive.CalibrationPacketBuffer;
   config::EncodeCalibrationRecord(r, buffer);
@@ -34,8 +34,8 @@ void TForm1::ShowReceivedAnalogCal() {
   if (!r) return;
   for (int c = 0; c < config::calibration::kChannels; ++c) {
     const config::CalibrationRow& row = FactorySettings.CalibrationRows[c];
-    config::WriteCalEdit(r->Scales[c], *row.scale);
-    config::WriteCalEdit(r->Offsets[c], *row.offset);
+    config::WriteCalEdit(r->scales[c], *row.scale);
+    config::WriteCalEdit(r->offsets[c], *row.offset);
   }
   AnalogPanel->SetVisible(false);
   FactorySettings.CalibrationCurrent = 1;

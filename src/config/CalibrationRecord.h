@@ -34,11 +34,11 @@ constexpr int32_t kHostConstant32 = 1;
 }  // namespace calibration
 
 struct CalibrationRecord {
-  int16_t Constant16 = calibration::kHostConstant16;
-  int32_t Constant32 = calibration::kHostConstant32;
-  std::array<int16_t, calibration::kChannels> Offsets{};
-  std::array<int16_t, calibration::kChannels> Scales{};
-  int16_t Reserved = 0;
+  int16_t constant16 = calibration::kHostConstant16;
+  int32_t constant32 = calibration::kHostConstant32;
+  std::array<int16_t, calibration::kChannels> offsets{};
+  std::array<int16_t, calibration::kChannels> scales{};
+  int16_t reserved = 0;
 };
 
 // Nothing when the length is not 44; marker and checksum are not looked at.

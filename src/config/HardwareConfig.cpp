@@ -36,14 +36,14 @@ uint16_t TForm1::BuildHardwarePacket(Control*) {
   auto& buffer = kvlink::Receive.HardwarePacketBuffer;
   config::HardwareRecord r;
   // The reserved bytes stay as the last received or loaded record left them.
-  std::copy_n(buffer.begin() + hw::kReserved, hw::kReservedLength, r.Reserved.begin());
-  r.MeterType = static_cast<int16_t>(DeviceTypeCB->ItemIndex());
-  r.SerialNumber = static_cast<int16_t>(UDSerialNumber->Position());
-  r.StatusLed = static_cast<int16_t>(StatusLEDCB->ItemIndex());
-  r.RunStopSwitch = static_cast<int16_t>(RunStopCB->ItemIndex());
+  std::copy_n(buffer.begin() + hw::kReserved, hw::kReservedLength, r.reserved.begin());
+  r.meterType = static_cast<int16_t>(DeviceTypeCB->ItemIndex());
+  r.serialNumber = static_cast<int16_t>(UDSerialNumber->Position());
+  r.statusLed = static_cast<int16_t>(StatusLEDCB->ItemIndex());
+  r.runStopSwitch = static_cast<int16_t>(RunStopCB->ItemIndex());
   const auto combos = RelayCombos();
   for (int port = 1; port <= 19; ++port)
-    r.Relays[RelayEntryOfPort(port)] = static_cast<int16_t>(combos[port - 1]->ItemIndex());
+    r.relays[RelayEntryOfPort(port)] = static_cast<int16_t>(combos[port - 1]->ItemIndex());
   config::EncodeHardwareRecord(r, buffer);
   return kvlink::GetU16LE(buffer.data() + hw::kChecksum);
 }
@@ -51,11 +51,11 @@ uint16_t TForm1::BuildHardwarePacket(Control*) {
 void TForm1::StoreReceivedHardwareSetup() {
   const auto r = config::DecodeHardwareRecord(kvlink::Receive.HardwarePacketBuffer);
   if (!r) return;
-  FactorySettings.HardwareSerialNumber = std::max<int16_t>(r->SerialNumber, 0);
-  monitor::StatusDisplay.LoggerMeterType = r->MeterType;
-  FactorySettings.RunStopSwitchSetting = r->RunStopSwitch;
-  FactorySettings.StatusLedSetting = r->StatusLed;
-  FactorySettings.RelayTable = r->Relays;
+  FactorySettings.HardwareSerialNumber = std::max<int16_t>(r->serialNumber, 0);
+  monitor::StatusDisplay.LoggerMeterType = r->meterType;
+  FactorySettings.RunStopSwitchSetting = r->runStopSwitch;
+  FactorySettings.StatusLedSetting = r->statusLed;
+  FactorySettings.RelayTable = r->relays;
   kvlink::Receive.HardwareReceived = 1;
 }
 

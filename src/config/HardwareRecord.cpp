@@ -11,24 +11,24 @@ std::optional<HardwareRecord> DecodeHardwareRecord(std::span<const uint8_t> byte
   if (bytes.size() != kLength) return std::nullopt;
   const uint8_t* p = bytes.data();
   HardwareRecord r;
-  r.SerialNumber = kvlink::GetI16LE(p + kSerialNumber);
-  r.MeterType = kvlink::GetI16LE(p + kMeterType);
-  r.StatusLed = kvlink::GetI16LE(p + kStatusLed);
-  r.RunStopSwitch = kvlink::GetI16LE(p + kRunStopSwitch);
-  for (int i = 0; i < kReservedLength; ++i) r.Reserved[i] = p[kReserved + i];
-  for (int i = 0; i < kRelayCount; ++i) r.Relays[i] = kvlink::GetI16LE(p + kRelays + 2 * i);
+  r.serialNumber = kvlink::GetI16LE(p + kSerialNumber);
+  r.meterType = kvlink::GetI16LE(p + kMeterType);
+  r.statusLed = kvlink::GetI16LE(p + kStatusLed);
+  r.runStopSwitch = kvlink::GetI16LE(p + kRunStopSwitch);
+  for (int i = 0; i < kReservedLength; ++i) r.reserved[i] = p[kReserved + i];
+  for (int i = 0; i < kRelayCount; ++i) r.relays[i] = kvlink::GetI16LE(p + kRelays + 2 * i);
   return r;
 }
 
 void EncodeHardwareRecord(const HardwareRecord& r, std::span<uint8_t, kLength> bytes) {
   uint8_t* p = bytes.data();
   p[0] = p[1] = kvlink::kHardwarePacket;
-  kvlink::PutI16LE(p + kSerialNumber, r.SerialNumber);
-  kvlink::PutI16LE(p + kMeterType, r.MeterType);
-  kvlink::PutI16LE(p + kStatusLed, r.StatusLed);
-  kvlink::PutI16LE(p + kRunStopSwitch, r.RunStopSwitch);
-  for (int i = 0; i < kReservedLength; ++i) p[kReserved + i] = r.Reserved[i];
-  for (int i = 0; i < kRelayCount; ++i) kvlink::PutI16LE(p + kRelays + 2 * i, r.Relays[i]);
+  kvlink::PutI16LE(p + kSerialNumber, r.serialNumber);
+  kvlink::PutI16LE(p + kMeterType, r.meterType);
+  kvlink::PutI16LE(p + kStatusLed, r.statusLed);
+  kvlink::PutI16LE(p + kRunStopSwitch, r.runStopSwitch);
+  for (int i = 0; i < kReservedLength; ++i) p[kReserved + i] = r.reserved[i];
+  for (int i = 0; i < kRelayCount; ++i) kvlink::PutI16LE(p + kRelays + 2 * i, r.relays[i]);
   kvlink::SealPacket(p, kLength);
 }
 

@@ -39,12 +39,12 @@ constexpr int kFirstPumpRelay = 17;    // ports 16..19
 }  // namespace hardware
 
 struct HardwareRecord {
-  int16_t SerialNumber = 0;
-  int16_t MeterType = 0;
-  int16_t StatusLed = 0;
-  int16_t RunStopSwitch = 0;
-  std::array<uint8_t, hardware::kReservedLength> Reserved{};
-  std::array<int16_t, hardware::kRelayCount> Relays{};
+  int16_t serialNumber = 0;
+  int16_t meterType = 0;
+  int16_t statusLed = 0;
+  int16_t runStopSwitch = 0;
+  std::array<uint8_t, hardware::kReservedLength> reserved{};
+  std::array<int16_t, hardware::kRelayCount> relays{};
 };
 
 // Nothing when the length is not 58; marker and checksum are not looked at.

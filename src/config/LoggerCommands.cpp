@@ -30,7 +30,7 @@ void WriteText(const char* text) {
 // 0 before any status has arrived.
 int16_t StoredLoggerState() {
   const auto status = monitor::DecodeStatusRecord(kvlink::Receive.LoggerStatus);
-  return status ? status->LoggerState : 0;
+  return status ? status->loggerState : 0;
 }
 
 // Asks first, after the exclamation beep; true on OK.

@@ -31,14 +31,14 @@ void TTestPortForm::BTTestPortClick(Control*) {
   // A port typed that is none of the items tests port 1.
   if (CBTestPort->ItemIndex() < 0) CBTestPort->SetItemIndex(0);
   config::TestPortCommand command;
-  command.Port = static_cast<uint16_t>(CBTestPort->ItemIndex() + 1);
-  command.Test = config::SetupCodeToSerialFormat(CBTestPortSetup->ItemIndex());
-  if (command.Test.baud == 0) {
+  command.port = static_cast<uint16_t>(CBTestPort->ItemIndex() + 1);
+  command.test = config::SetupCodeToSerialFormat(CBTestPortSetup->ItemIndex());
+  if (command.test.baud == 0) {
     kvlink::ShowWarning("Test Port Error", "Please a Test Port Setup");
     return;
   }
-  command.Host = config::SetupCodeToSerialFormat(CBHostPortSetup->ItemIndex());
-  if (command.Host.baud == 0) {
+  command.host = config::SetupCodeToSerialFormat(CBHostPortSetup->ItemIndex());
+  if (command.host.baud == 0) {
     kvlink::ShowWarning("Test Port Error", "Please a Host Port Setup");
     return;
   }

@@ -39,9 +39,9 @@ constexpr uint16_t kAnalogPorts = 9;
 }  // namespace testport
 
 struct TestPortCommand {
-  uint16_t Port = 1;
-  LineSettings Test;
-  LineSettings Host;
+  uint16_t port = 1;
+  LineSettings test;
+  LineSettings host;
 };
 
 // Nothing when the length is not 24; marker and checksum are not looked at.

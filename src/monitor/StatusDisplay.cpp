@@ -115,11 +115,11 @@ std::string KiloText(int64_t bytes) {
 // The logger's identity: its ID in the logger ID dialog, its firmware, its meter's texts.
 void ShowLoggerIdentity(TForm1& f, const monitor::StatusRecord& s) {
   if (MuxIDForm) {
-    MuxIDForm->LBCurrentMuxID->SetCaption(platform::Format("Current Logger ID:  %3d", s.LoggerId));
-    if (s.LoggerId < 1 || s.LoggerId > 254) MuxIDForm->Show();
+    MuxIDForm->LBCurrentMuxID->SetCaption(platform::Format("Current Logger ID:  %3d", s.loggerId));
+    if (s.loggerId < 1 || s.loggerId > 254) MuxIDForm->Show();
   }
 
-  const uint32_t firmware = s.FirmwareVersionWord;
+  const uint32_t firmware = s.firmwareVersionWord;
   const unsigned major = firmware >> 28, minor = (firmware >> 20) & 0xFF;
   if (major * 100 + minor < 700 && monitor::StatusDisplay.FirmwareWarned == 0) {
     monitor::StatusDisplay.FirmwareWarned = 1;
@@ -138,13 +138,13 @@ void ShowLoggerIdentity(TForm1& f, const monitor::StatusRecord& s) {
 }
 
 void ShowRunTexts(TForm1& f, const monitor::StatusRecord& s) {
-  f.LBRunNumber->SetCaption(s.RunNumber < 0 ? std::string("Run Number:")
-                                            : platform::Format("Run Number:  %03d", s.RunNumber));
+  f.LBRunNumber->SetCaption(s.runNumber < 0 ? std::string("Run Number:")
+                                            : platform::Format("Run Number:  %03d", s.runNumber));
   int64_t runSize = 0;  // ten 32-bit sizes can overflow 32 bits
-  for (int k = 1; k <= 10; ++k) runSize += s.FileSizes[k];
+  for (int k = 1; k <= 10; ++k) runSize += s.fileSizes[k];
   f.LBRunSize->SetCaption(
       platform::Format("Run File Size:  %ld K", static_cast<long>(runSize / 1024)));
-  f.LBPower->SetCaption(PowerText(s.PowerBits));
+  f.LBPower->SetCaption(PowerText(s.powerBits));
 }
 
 // The logger's clock in the status group and the sleep dialog, and its drift.
@@ -173,12 +173,12 @@ void ShowLoggerClock(TForm1& f, const monitor::ClockCheck& clock) {
 void ShowStateVoltsAndMemory(TForm1& f, const monitor::StatusRecord& s) {
   f.LBOperation->SetColor(toolkit::Color::clBtnFace);
   f.LBOperation->SetCaption(monitor::LoggerStateText(monitor::StatusDisplay.CurrentLoggerState));
-  f.LBTimeLeft->SetCaption(TimeLeftText(s.TimeLeft));
-  f.LBCurrentV->SetCaption(Volts(s.VoltageNow));
-  f.LBStartV->SetCaption(Volts(s.VoltageRunStart));
-  f.LBEndV->SetCaption(Volts(s.VoltageRunEnd));
-  f.LBFreeDisk->SetCaption(KiloText(s.FreeMemory));
-  f.LBTotalDisk->SetCaption(KiloText(s.TotalMemory));
+  f.LBTimeLeft->SetCaption(TimeLeftText(s.timeLeft));
+  f.LBCurrentV->SetCaption(Volts(s.voltageNow));
+  f.LBStartV->SetCaption(Volts(s.voltageRunStart));
+  f.LBEndV->SetCaption(Volts(s.voltageRunEnd));
+  f.LBFreeDisk->SetCaption(KiloText(s.freeMemory));
+  f.LBTotalDisk->SetCaption(KiloText(s.totalMemory));
 }
 
 }  // namespace
@@ -192,17 +192,17 @@ void TForm1::ShowLoggerStatus() {
   LBDandT->SetVisible(true);
   kvlink::HostClock.LoggerClockFreshness = 2;
 
-  ApplyStatusPortLayout(s.MeterType, s.SerialPortMask, s.AnalogMask, s.PumpMask, s.PowerBits);
-  ShowRunStopSwitch(s.RunStopSwitchState);
-  monitor::StatusDisplay.LoggerMeterType = s.MeterType;
-  monitor::StatusDisplay.CurrentLoggerState = s.LoggerState;
+  ApplyStatusPortLayout(s.meterType, s.serialPortMask, s.analogMask, s.pumpMask, s.powerBits);
+  ShowRunStopSwitch(s.runStopSwitchState);
+  monitor::StatusDisplay.LoggerMeterType = s.meterType;
+  monitor::StatusDisplay.CurrentLoggerState = s.loggerState;
   ShowLoggerIdentity(*this, s);
   ShowRunTexts(*this, s);
 
   // The logger's clock is read back with the offset that the last host clock update
   // left, and compared with the host clock after this tick's update.
   monitor::ClockCheckInput in;
-  in.LoggerLocalSeconds = s.LoggerClock;
+  in.LoggerLocalSeconds = s.loggerClock;
   in.HostUtcOffset = kvlink::HostClock.HostUtcOffset;
   UpdateHostClock();
   in.HostUtcSeconds = kvlink::HostClock.HostUtcSeconds;
@@ -219,8 +219,8 @@ void TForm1::ShowLoggerStatus() {
   ShowLoggerClock(*this, clock);
 
   ShowStateVoltsAndMemory(*this, s);
-  ShowAnalogValues(s.AnalogInputs, s.FileSizes[9]);
-  ShowPortRates(s.PortRate, s.FileSizes);
+  ShowAnalogValues(s.analogInputs, s.fileSizes[9]);
+  ShowPortRates(s.portRate, s.fileSizes);
 
   kvlink::Receive.StatusReceived = 0;
 }

@@ -53,29 +53,29 @@ constexpr size_t kRecordLength = 132;
 }  // namespace status
 
 struct StatusRecord {
-  uint16_t Word2 = 0;  // the words at 2, 16 and 128 are the logger's own
-  int16_t LoggerState = 0;
-  int16_t RunNumber = 0;    // below 0: no run
-  int32_t LoggerClock = 0;  // local wall-clock seconds since 1970
-  uint32_t TimeLeft = 0;    // seconds left in the current phase
-  uint16_t Word16 = 0;
-  int16_t MeterType = 0;
-  int16_t LoggerId = 0;
-  uint16_t SerialPortMask = 0;  // bit j: logger port j + 1; bit 9: remote host
-  uint16_t AnalogMask = 0;      // bits 0..6: A1..A7
-  uint16_t PumpMask = 0;        // bits 0..3: pumps 1..4
-  std::array<int16_t, 9> PortRate{};
-  int16_t PowerBits = 0;
-  int16_t VoltageNow = 0;  // millivolts
-  int16_t VoltageRunStart = 0;
-  int16_t VoltageRunEnd = 0;
-  int16_t RunStopSwitchState = 0;
-  std::array<int16_t, 8> AnalogInputs{};  // millivolts
-  std::array<int32_t, 11> FileSizes{};    // bytes
-  int32_t FreeMemory = 0;
-  int32_t TotalMemory = 0;
-  uint32_t FirmwareVersionWord = 0;
-  uint16_t Word128 = 0;
+  uint16_t word2 = 0;  // the words at 2, 16 and 128 are the logger's own
+  int16_t loggerState = 0;
+  int16_t runNumber = 0;    // below 0: no run
+  int32_t loggerClock = 0;  // local wall-clock seconds since 1970
+  uint32_t timeLeft = 0;    // seconds left in the current phase
+  uint16_t word16 = 0;
+  int16_t meterType = 0;
+  int16_t loggerId = 0;
+  uint16_t serialPortMask = 0;  // bit j: logger port j + 1; bit 9: remote host
+  uint16_t analogMask = 0;      // bits 0..6: A1..A7
+  uint16_t pumpMask = 0;        // bits 0..3: pumps 1..4
+  std::array<int16_t, 9> portRate{};
+  int16_t powerBits = 0;
+  int16_t voltageNow = 0;  // millivolts
+  int16_t voltageRunStart = 0;
+  int16_t voltageRunEnd = 0;
+  int16_t runStopSwitchState = 0;
+  std::array<int16_t, 8> analogInputs{};  // millivolts
+  std::array<int32_t, 11> fileSizes{};    // bytes
+  int32_t freeMemory = 0;
+  int32_t totalMemory = 0;
+  uint32_t firmwareVersionWord = 0;
+  uint16_t word128 = 0;
 };
 
 // The record from exactly 132 bytes (marker and checksum are the receive step's to

@@ -115,8 +115,8 @@ TEST_F(FactoryPages, EveryCalibrationEditIsTypedOverKeyByKey) {
   const auto record = config::DecodeCalibrationRecord(kvlink::Receive.CalibrationPacketBuffer);
   ASSERT_TRUE(record.has_value());
   for (int c = 0; c < 8; ++c) {
-    EXPECT_EQ(record->Offsets[c], 1000 * (c + 1)) << "offset " << c;
-    EXPECT_EQ(record->Scales[c], 1000 * (c + 1) + 5) << "scale " << c;
+    EXPECT_EQ(record->offsets[c], 1000 * (c + 1)) << "offset " << c;
+    EXPECT_EQ(record->scales[c], 1000 * (c + 1) + 5) << "scale " << c;
   }
 }
 
@@ -174,9 +174,9 @@ TEST_F(FactoryPages, ACalibrationSentOrSavedShowsTheValuesItHolds) {
     EXPECT_EQ(m.MEScale[2]->Text(), c.scaleShown);
     const auto record = config::DecodeCalibrationRecord(kvlink::Receive.CalibrationPacketBuffer);
     ASSERT_TRUE(record.has_value());
-    EXPECT_EQ(std::to_string(record->Offsets[2]),
+    EXPECT_EQ(std::to_string(record->offsets[2]),
               std::string(c.offsetShown).substr(std::string(c.offsetShown).find_first_not_of(' ')));
-    EXPECT_EQ(std::to_string(record->Scales[2]),
+    EXPECT_EQ(std::to_string(record->scales[2]),
               std::string(c.scaleShown).substr(std::string(c.scaleShown).find_first_not_of(' ')));
     EXPECT_EQ(config::FactorySettings.CalibrationCurrent, current);
   }
@@ -243,10 +243,10 @@ TEST_F(FactoryPages, AReceivedHardwareConfigurationIsShownByTheNextSecond) {
   m.BuildHardwarePacket(nullptr);
   const auto back = config::DecodeHardwareRecord(HardwareBuffer());
   ASSERT_TRUE(back);
-  EXPECT_EQ(back->Relays[0], 0);
-  EXPECT_EQ(back->Relays[9], 0);
-  EXPECT_EQ(back->Reserved, f.reserved);
-  EXPECT_EQ(back->SerialNumber, 0);
+  EXPECT_EQ(back->relays[0], 0);
+  EXPECT_EQ(back->relays[9], 0);
+  EXPECT_EQ(back->reserved, f.reserved);
+  EXPECT_EQ(back->serialNumber, 0);
 }
 
 TEST_F(FactoryPages, APersonsEditMarksItsPageNotCurrent) {

@@ -50,9 +50,9 @@ TEST(TestPortRecord, EncodesFieldsBigEndianAndItsChecksumLittleEndian) {
     EXPECT_EQ(Bytes(bytes.begin(), bytes.end()), c.wire);
     const auto back = config::DecodeTestPortCommand(c.wire);
     ASSERT_TRUE(back);
-    EXPECT_EQ(back->Port, c.command.Port);
-    EXPECT_EQ(back->Test, c.command.Test);
-    EXPECT_EQ(back->Host, c.command.Host);
+    EXPECT_EQ(back->port, c.command.port);
+    EXPECT_EQ(back->test, c.command.test);
+    EXPECT_EQ(back->host, c.command.host);
   }
 }
 
@@ -139,9 +139,9 @@ TEST_F(TestPortDialog, TypedTextSelectsAMatchingItemOrNone) {
   ASSERT_EQ(sent.size(), 1u);
   const auto command = config::DecodeTestPortCommand(sent[0]);
   ASSERT_TRUE(command);
-  EXPECT_EQ(command->Port, 1);
-  EXPECT_EQ(command->Test, (config::LineSettings{9600, 8, 0}));
-  EXPECT_EQ(command->Host, (config::LineSettings{4800, 7, 2}));
+  EXPECT_EQ(command->port, 1);
+  EXPECT_EQ(command->test, (config::LineSettings{9600, 8, 0}));
+  EXPECT_EQ(command->host, (config::LineSettings{4800, 7, 2}));
 }
 
 TEST_F(TestPortDialog, ClosingHidesTheRealTimePageOnlyInTheLoggingModes) {

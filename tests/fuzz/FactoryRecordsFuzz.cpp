@@ -53,9 +53,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     const auto r = config::DecodeCalibrationRecord(kvlink::Receive.CalibrationPacketBuffer);
     for (int c = 0; c < 8; ++c) {
       const auto& row = config::FactorySettings.CalibrationRows[c];
-      if (config::ReadCalEdit(0, *row.offset) != std::clamp<int16_t>(r->Offsets[c], 0, 32700))
+      if (config::ReadCalEdit(0, *row.offset) != std::clamp<int16_t>(r->offsets[c], 0, 32700))
         abort();
-      if (config::ReadCalEdit(1, *row.scale) != std::clamp<int16_t>(r->Scales[c], 1, 32700))
+      if (config::ReadCalEdit(1, *row.scale) != std::clamp<int16_t>(r->scales[c], 1, 32700))
         abort();
     }
     return 0;

@@ -11,29 +11,29 @@ namespace {
 void ExpectSameFields(const monitor::StatusRecord& r, const sim::StatusFields& f,
                       const char* what) {
   SCOPED_TRACE(what);
-  EXPECT_EQ(r.Word2, f.word2);
-  EXPECT_EQ(r.LoggerState, f.state);
-  EXPECT_EQ(r.RunNumber, f.runNumber);
-  EXPECT_EQ(r.LoggerClock, f.loggerClock);
-  EXPECT_EQ(r.TimeLeft, f.timeLeft);
-  EXPECT_EQ(r.Word16, f.word16);
-  EXPECT_EQ(r.MeterType, f.meterType);
-  EXPECT_EQ(r.LoggerId, f.loggerId);
-  EXPECT_EQ(r.SerialPortMask, f.serialMask);
-  EXPECT_EQ(r.AnalogMask, f.analogMask);
-  EXPECT_EQ(r.PumpMask, f.pumpMask);
-  for (size_t k = 0; k < 9; ++k) EXPECT_EQ(r.PortRate[k], f.portRates[k]) << "port rate " << k;
-  EXPECT_EQ(r.PowerBits, f.powerBits);
-  EXPECT_EQ(r.VoltageNow, f.voltageNow);
-  EXPECT_EQ(r.VoltageRunStart, f.voltageRunStart);
-  EXPECT_EQ(r.VoltageRunEnd, f.voltageRunEnd);
-  EXPECT_EQ(r.RunStopSwitchState, f.runStopSwitch);
-  for (size_t k = 0; k < 8; ++k) EXPECT_EQ(r.AnalogInputs[k], f.analogInputs[k]) << "analog " << k;
-  for (size_t k = 0; k < 11; ++k) EXPECT_EQ(r.FileSizes[k], f.fileSizes[k]) << "file size " << k;
-  EXPECT_EQ(r.FreeMemory, f.freeMemory);
-  EXPECT_EQ(r.TotalMemory, f.totalMemory);
-  EXPECT_EQ(r.FirmwareVersionWord, f.firmwareWord);
-  EXPECT_EQ(r.Word128, f.word128);
+  EXPECT_EQ(r.word2, f.word2);
+  EXPECT_EQ(r.loggerState, f.state);
+  EXPECT_EQ(r.runNumber, f.runNumber);
+  EXPECT_EQ(r.loggerClock, f.loggerClock);
+  EXPECT_EQ(r.timeLeft, f.timeLeft);
+  EXPECT_EQ(r.word16, f.word16);
+  EXPECT_EQ(r.meterType, f.meterType);
+  EXPECT_EQ(r.loggerId, f.loggerId);
+  EXPECT_EQ(r.serialPortMask, f.serialMask);
+  EXPECT_EQ(r.analogMask, f.analogMask);
+  EXPECT_EQ(r.pumpMask, f.pumpMask);
+  for (size_t k = 0; k < 9; ++k) EXPECT_EQ(r.portRate[k], f.portRates[k]) << "port rate " << k;
+  EXPECT_EQ(r.powerBits, f.powerBits);
+  EXPECT_EQ(r.voltageNow, f.voltageNow);
+  EXPECT_EQ(r.voltageRunStart, f.voltageRunStart);
+  EXPECT_EQ(r.voltageRunEnd, f.voltageRunEnd);
+  EXPECT_EQ(r.runStopSwitchState, f.runStopSwitch);
+  for (size_t k = 0; k < 8; ++k) EXPECT_EQ(r.analogInputs[k], f.analogInputs[k]) << "analog " << k;
+  for (size_t k = 0; k < 11; ++k) EXPECT_EQ(r.fileSizes[k], f.fileSizes[k]) << "file size " << k;
+  EXPECT_EQ(r.freeMemory, f.freeMemory);
+  EXPECT_EQ(r.totalMemory, f.totalMemory);
+  EXPECT_EQ(r.firmwareVersionWord, f.firmwareWord);
+  EXPECT_EQ(r.word128, f.word128);
 }
 
 // Every field a distinct value, so that two swapped offsets cannot decode alike.
