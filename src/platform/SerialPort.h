@@ -9,10 +9,11 @@
 // tick), 1 to 64 bytes: above 64 Linux hands a non-blocking read only 64 bytes at a time.
 // Linux reports a tty readable to poll only once VMIN bytes wait, while a non-blocking
 // read still takes whatever is there. The reads take what has come, and each that finds
-// input rests the watch for two reads' time (PortWatcher::Rest): Linux wakes every poll
-// on a tty for each byte it takes in, VMIN or not. A silent line wakes nothing, and its
-// watch stays. The watch drains the port when the reads fall behind. A hang-up wakes the watch
-// whatever VMIN (POLLHUP), and a hung-up device reads 0 or EIO, which the reads see while it rests.
+// input rests the watch until two reads' time goes by without input (PortWatcher::Rest):
+// Linux wakes every poll on a tty for each byte it takes in, VMIN or not. A silent line
+// wakes nothing, and its watch stays. The watch drains the port when the reads fall
+// behind. A hang-up wakes the watch whatever VMIN (POLLHUP), and a hung-up device reads
+// 0 or EIO, which the reads see while it rests.
 #pragma once
 
 #include <cstddef>
@@ -53,9 +54,9 @@ class PortWatcher {
   virtual void Unwatch(int fd) = 0;
   // The owner just read input from the port, as it does every so often
   // (SetReadEveryMs): the watch may leave the descriptor out of the event loop's poll
-  // while such reads come, and must take it back when `ms` went by without one (at
-  // the watch's next look). A watched tty wakes a poll for every
-  // byte it takes in, VMIN or not, even when poll then finds too little to report.
+  // while such reads come, and must take it back when `ms` went by without one (at the
+  // watch's next look). A watched tty wakes a poll for every byte it takes in, VMIN or
+  // not, even when poll then finds too little to report.
   virtual void Rest(int /*fd*/, int /*ms*/) {}
 };
 // Installs the watcher (nullptr: none). Ports already open are moved over: the old
