@@ -291,6 +291,8 @@ class TForm1 : public toolkit::Form,
   // else 0 after one warning.
   int32_t ReadHostSetupRecord(int number, int count, std::array<int16_t, 20>& values,
                               config::HostSetupLines& file);
+  // Sets record `record`'s fields from the `count` values read, then runs what the
+  // record does after them.
   void ApplyHostSetupRecord(int record, int count, const std::array<int16_t, 20>& values);
   // Record 3: the window's state (0..2, else kept), height and width, the size brought
   // within the screen and to at least the smallest window.

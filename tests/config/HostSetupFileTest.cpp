@@ -361,6 +361,107 @@ TEST(HostSetupFile, TheWindowTakesItsStateAndSizeAndLaysItselfOut) {
   for (int slot = 0; slot <= 2; ++slot) kvlink::CloseCommPort(slot);
 }
 
+// Files written before keep loading into the same controls: each value of each record
+// is told apart from its neighbours and from the start state, and the values a record
+// only carries leave the window as it is.
+TEST(HostSetupFile, EachValueOfAFileLandsOnItsControl) {
+  const std::vector<std::string> lines = {
+      "KV Host Version=7.09",
+      "1 3 1 9 4",
+      "2 1 5",
+      "3 3 0 600 900",
+      "4 0 ",
+      "5 12 0 0 0 0 0 0 0 0 0 0 0 0",
+      "6 11 1 0 1 0 1 0 1 1 1 1 1",
+      "7 13 1 1 1 1 1 1 1 1 1 1 1 1 1",
+      "8 4 1 0 1 2",
+      "9 4 5 5 5 1",
+      "10 8 1 1 1 1 1 1 1 0",
+      "11 9 1 1 1 1 1 1 1 1 1",
+      "12 15 1 1 1 1 1 1 1 1 1 1 1 1 1 1 1",
+      "13 4 1 2 3 4 ",
+      "14 2 3 1",
+      "15 8 7 8 0 0 0 0 0 0",
+      "16 8 11 4 0 0 0 0 0 0",
+      "17 8 1 2 0 0 0 0 0 0",
+      "18 8 1 3 2 4 1 3 2 4",
+      "19 8 2 3 4 5 6 7 8 9",
+      "20 9 1 1 1 0 1 0 1 0 4",
+      "21 8 0 2 1 1 0 3 1 1",
+      "22 1 5 Last.plt",
+  };
+  // Rows 1 and 2 take COM 7 and 8; the rows left inactive show no serial format.
+  Ports ports;
+  AppHarness h;
+  forms::TForm1& f = h.main();
+  LoadFromMenu(h, JoinCrLf(lines));
+  EXPECT_TRUE(h.dialogs.boxes.empty());
+  struct Value {
+    const char* control;
+    int shown, expected;
+  };
+  std::vector<Value> values = {
+      {"LoggerPortCB", f.LoggerPortCB->ItemIndex(), 1},
+      {"LoggerSetupCB", f.LoggerSetupCB->ItemIndex(), 9},
+      {"CBHostPortSetup", f.CBHostPortSetup->ItemIndex(), 4},
+      {"display mode", monitor::DisplayModes.CurrentDisplayMode, 5},
+      {"height", f.Height(), 600},
+      {"width", f.Width(), 900},
+      {"TSPortSetup tab", f.TSPortSetup->TabVisible(), 1},
+      {"TSPCLogger tab", f.TSPCLogger->TabVisible(), 1},
+      {"Menuqm2PassThru", f.Menuqm2PassThru->Visible(), 1},
+      {"MenuAnnotateFile", f.MenuAnnotateFile->Visible(), 0},
+      {"MenuLoggerTimeUpdate", f.MenuLoggerTimeUpdate->Visible(), 1},
+      {"MenuAutoTimeUpdate", f.MenuAutoTimeUpdate->Visible(), 0},
+      {"MenuAutoTimeUpdate checked", f.MenuAutoTimeUpdate->Checked(), 1},
+      {"MenuUpdateTimeNow", f.MenuUpdateTimeNow->Visible(), 0},
+      {"MenuChangeLoggerID", f.MenuChangeLoggerID->Visible(), 1},
+      {"MenuMooredTimeUpdate", f.MenuMooredTimeUpdate->Visible(), 1},
+      {"MenuMooredTimeUpdate checked", f.MenuMooredTimeUpdate->Checked(), 0},
+      {"TimeSourceLB", f.TimeSourceLB->Visible(), 1},
+      {"TimeSourceCB", f.TimeSourceCB->Visible(), 1},
+      {"TimeSourceCB item", f.TimeSourceCB->ItemIndex(), 2},
+      {"CBAutoStart", f.CBAutoStart->Visible(), 1},
+      {"CBAutoStart checked", f.CBAutoStart->Checked(), 1},
+      {"MenuLoggerPortSetup", f.MenuLoggerPortSetup->Visible(), 0},
+      {"ExtractFilesRG", f.ExtractFilesRG->ItemIndex(), 1},
+      {"ExtractOption", datafiles::Upload.ExtractOption, 1},
+      {"RawSourceCB", f.RawSourceCB->ItemIndex(), 2},
+      {"RawMuxIDUD", f.RawMuxIDUD->Position(), 3},
+      {"RawPortCB", f.RawPortCB->ItemIndex(), 4},
+      {"UDDeckRate", f.UDDeckRate->Position(), 3},
+      {"CBRecordPCTime", f.CBRecordPCTime->Checked(), 1},
+      {"ReplayArchiveBT", f.ReplayArchiveBT->Visible(), 1},
+      {"ReplayContinuousBT", f.ReplayContinuousBT->Visible(), 0},
+      {"ReplaySpeedLB1", f.ReplaySpeedLB1->Visible(), 1},
+      {"ReplaySpeedLB2", f.ReplaySpeedLB2->Visible(), 0},
+      {"ReplaySpeedUD", f.ReplaySpeedUD->Visible(), 1},
+      {"ReplaySpeedEdit", f.ReplaySpeedEdit->Visible(), 0},
+      {"ReplaySpeedUD position", f.ReplaySpeedUD->Position(), 4},
+      {"ModeLB", f.ModeLB->Visible(), 0},
+      {"ModeCB", f.ModeCB->Visible(), 0},
+      {"ModeCB item", f.ModeCB->ItemIndex(), 2},
+      {"FileLB", f.FileLB->Visible(), 1},
+      {"FileCB", f.FileCB->Visible(), 1},
+      {"FileCB item", f.FileCB->ItemIndex(), 1},
+      {"OutputLB", f.OutputLB->Visible(), 0},
+      {"OutputCB", f.OutputCB->Visible(), 0},
+      {"OutputCB item", f.OutputCB->ItemIndex(), 3},
+  };
+  const std::vector<int> deckPort = {7, 8, 0, 0, 0, 0, 0, 0}, deckSetup = {11, 4, 0, 0, 0, 0, 0, 0},
+                         portType = {1, 2, 0, 0, 0, 0, 0, 0}, deckType = {1, 3, 2, 4, 1, 3, 2, 4},
+                         outPort = {2, 3, 4, 5, 6, 7, 8, 9};
+  for (std::size_t k = 1; k <= 8; ++k) {
+    values.push_back({"DeckPortCB", f.DeckPortCB[k]->ItemIndex(), deckPort[k - 1]});
+    values.push_back({"DeckSetupCB", f.DeckSetupCB[k]->ItemIndex(), deckSetup[k - 1]});
+    values.push_back({"PortTypeCB", f.PortTypeCB[k]->ItemIndex(), portType[k - 1]});
+    values.push_back({"UDDeckType", f.UDDeckType[k]->Position(), deckType[k - 1]});
+    values.push_back({"UDOutPort", f.UDOutPort[k]->Position(), outPort[k - 1]});
+  }
+  for (const Value& v : values) EXPECT_EQ(v.shown, v.expected) << v.control;
+  for (int slot = 0; slot <= 2; ++slot) kvlink::CloseCommPort(slot);
+}
+
 // Sets the screen's work area for the life of a test, as the view tells it.
 struct ScreenOf {
   explicit ScreenOf(int width, int height) { toolkit::SetScreenArea({width, height}); }
