@@ -160,6 +160,10 @@ class TForm1 : public toolkit::Form,
   void UDAnalogRateClick(Control* sender);
   void SetOncePerHourMask(uint32_t mask);
   uint32_t GetOncePerHourMask() const;
+  // The last SetPolledMode's value: the status-driven rows offer the boxes while it is 1.
+  int32_t OncePerHourEnabled() const;
+  // The boxes of the shown rows and their column headings, or none (mask cleared) at 0.
+  void ShowOncePerHourBoxes(int on);
   // Clears `ok` when a port row's type or line, or an analog or pump combo, has no item.
   void CheckPortSetupComplete(bool& ok) const;
   std::array<int16_t, 7> GetAnalogStates() const;
@@ -204,7 +208,6 @@ class TForm1 : public toolkit::Form,
                                                    const toolkit::UpDown* count);
 
   // monitor/PortRows.cpp: the status-driven port rows.
-  void ShowOncePerHourBoxes(int on);
   // Fills the Data Status page's row tables; once, before any status arrives.
   void InitPortStatusControls();
   // The words of a status record at 18, 22, 24, 26 and 46.

@@ -2,7 +2,6 @@
 // once-per-hour boxes, the window shows; the Data Status page's values.
 #include "monitor/PortRows.h"
 
-#include "config/SetupPages.h"
 #include "forms/Forms.h"
 #include "link/PortSlots.h"
 #include "platform/Format.h"
@@ -29,7 +28,6 @@ std::string AnalogFileSizeText(int32_t size) {
 
 namespace forms {
 
-using config::SetupPages;
 using monitor::PortRows;
 
 void TForm1::InitPortStatusControls() {
@@ -68,7 +66,7 @@ void TForm1::ApplyStatusPortLayout(int16_t meterType, uint16_t serialMask, uint1
       const std::string name =
           meterType == 0 ? (k == 1 ? std::string("qm2:") : platform::Format("Port %d:", k - 1))
                          : platform::Format("Port %d:", k);
-      SetupPages.SerialSetupRows[k - 1].label->SetCaption(name);
+      LBS[k]->SetCaption(name);
       MLabel[k]->SetCaption(name);
     }
     // Remembered as applied at once: waiting for the next full pass would leave a
@@ -78,7 +76,7 @@ void TForm1::ApplyStatusPortLayout(int16_t meterType, uint16_t serialMask, uint1
 
   ShowRemoteHostPanel((serialMask >> 9) & 1);
 
-  const int32_t enabled = SetupPages.OncePerHourEnabled;
+  const int32_t enabled = OncePerHourEnabled();
   if (PortRows.PortLayoutApplied && serialMask == cache.serialMask &&
       analogMask == cache.analogMask && pumpMask == cache.pumpMask &&
       powerBits == cache.powerBits && enabled == cache.oncePerHourEnabled)
@@ -135,34 +133,6 @@ void TForm1::ShowPcPortLabels() {
     any = any || open;
   }
   DSPCPorts->SetVisible(any);
-}
-
-void TForm1::ShowOncePerHourBoxes(int on) {
-  for (toolkit::Label* header : {SOPHLB1, SOPHLB2, AOPHLB1, AOPHLB2, POPHLB1, POPHLB2})
-    header->SetVisible(false);
-  if (on == 0) {
-    SetOncePerHourMask(0);
-    for (auto& row : SetupPages.SerialSetupRows) row.box->SetVisible(false);
-    for (auto& row : SetupPages.AnalogSetupRows) row.box->SetVisible(false);
-    for (auto& row : SetupPages.PumpSetupRows) row.box->SetVisible(false);
-    return;
-  }
-  // A box whose row is hidden keeps its visibility: the row operations hide it with the row.
-  auto showColumn = [](auto& rows, toolkit::Label* once, toolkit::Label* perHour) {
-    bool anyRow = false;
-    for (auto& row : rows)
-      if (row.label->Visible()) {
-        anyRow = true;
-        row.box->SetVisible(true);
-      }
-    if (anyRow) {
-      once->SetVisible(true);
-      perHour->SetVisible(true);
-    }
-  };
-  showColumn(SetupPages.SerialSetupRows, SOPHLB1, SOPHLB2);
-  showColumn(SetupPages.AnalogSetupRows, AOPHLB1, AOPHLB2);
-  showColumn(SetupPages.PumpSetupRows, POPHLB1, POPHLB2);
 }
 
 }  // namespace forms
