@@ -14,6 +14,7 @@
 #include "sim/SimFactory.h"
 #include "support/Packets.h"
 #include "support/RunFileBuilder.h"
+#include "support/TypicalSetup.h"
 
 namespace {
 
@@ -32,34 +33,10 @@ Bytes Framed(size_t length, uint8_t type, size_t contentFrom) {
   return p;
 }
 
-// Moored, two instruments and a pump, once-per-hour samples, spare bytes set.
-sim::SetupFields Setup() {
-  sim::SetupFields f;
-  f.mode = 1;
-  f.spare4 = {0x11, 0x22, 0x33, 0x44};
-  f.oncePerHourMask = 0x00080102u;
-  f.warmupSeconds = 30;
-  f.sampleSeconds = 120;
-  f.intervalSeconds = 3600;
-  f.baud = {9600, 9600, 4800, 0, 0, 0, 0, 0, 0};
-  f.portType = {0, 3, 6, 7, 0, 0, 0, 0, 0};
-  f.dataBits = {8, 8, 7, 7, 8, 8, 8, 8, 8};
-  f.parity = {0, 0, 2, 0, 0, 0, 0, 0, 0};
-  f.cutOff.fill(105);
-  f.analogState = {0, 1, 2, 0, 0, 0, 0, 1};
-  f.pumpState = {1, 0, 0, 3};
-  f.analogRateHz = 4;
-  f.outputFormat = 1;
-  f.fileFormat = 1;
-  f.autoStart = 1;
-  f.spare188 = {0x80, 0x7F};
-  return f;
-}
-
 // Polled moored at 9600 7E1: a port of a type the host has no item for, a pump port on,
 // a purging pump, no rate, and cut-offs below the floor.
 sim::SetupFields PolledSetup() {
-  sim::SetupFields f = Setup();
+  sim::SetupFields f = testsupport::TypicalSetup();
   f.mode = 12;
   f.oncePerHourMask = 0x000F7FFFu;
   f.delaySeconds = 7200;
@@ -90,10 +67,14 @@ std::vector<Seed> Packets() {
   status.totalMemory = 4 << 20;
   status.firmwareWord = sim::FirmwareWord(7, 9, 12, 31, 7);
   return {
-      {"status", 3, sim::EncodeStatus(status)}, {"setup", 1, sim::EncodeSetup(Setup())},
-      {"reply", 2, sim::EncodeReply(3)},        {"data", 8, testsupport::DataPacket(40, 0x30)},
-      {"upload-block", 4, Framed(1036, 4, 2)},  {"directory-entry", 5, Framed(64, 5, 2)},
-      {"hardware", 7, Framed(58, 7, 2)},        {"calibration", 6, Framed(44, 6, 2)},
+      {"status", 3, sim::EncodeStatus(status)},
+      {"setup", 1, sim::EncodeSetup(testsupport::TypicalSetup())},
+      {"reply", 2, sim::EncodeReply(3)},
+      {"data", 8, testsupport::DataPacket(40, 0x30)},
+      {"upload-block", 4, Framed(1036, 4, 2)},
+      {"directory-entry", 5, Framed(64, 5, 2)},
+      {"hardware", 7, Framed(58, 7, 2)},
+      {"calibration", 6, Framed(44, 6, 2)},
   };
 }
 
@@ -483,7 +464,7 @@ bool WriteSummarySeeds(const std::filesystem::path& folder) {
 
 // Setup records only: the store holds nothing else.
 bool WriteSetupStoreSeeds(const std::filesystem::path& folder) {
-  return WriteFile(folder / "setup", sim::EncodeSetup(Setup())) &&
+  return WriteFile(folder / "setup", sim::EncodeSetup(testsupport::TypicalSetup())) &&
          WriteFile(folder / "setup-polled", sim::EncodeSetup(PolledSetup())) &&
          WriteFile(folder / "setup-store-empty", Bytes(192, 0));
 }
