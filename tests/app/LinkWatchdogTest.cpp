@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include "link/HostClock.h"
 #include "link/LinkStatistics.h"
@@ -7,6 +6,7 @@
 #include "support/AppHarness.h"
 #include "support/Packets.h"
 #include "support/Pty.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -29,11 +29,10 @@ class Watchdog : public ::testing::Test {
     auto& port = kvlink::PortSlots[kvlink::kLoggerSlot].port;
     const size_t before = port.Buffered();
     pty.Write(bytes);
-    for (int i = 0; i < 500 && port.Buffered() < before + bytes.size(); ++i) {
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
       port.Drain();
-      if (port.Buffered() < before + bytes.size()) usleep(1000);
-    }
-    ASSERT_GE(port.Buffered(), before + bytes.size());
+      return port.Buffered() >= before + bytes.size();
+    }));
   }
   // Bytes that never form a packet, every 100 ms.
   void FeedNoise() {

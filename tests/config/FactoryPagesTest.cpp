@@ -39,7 +39,7 @@ class FactoryPages : public ::testing::Test {
     EXPECT_TRUE(kvlink::IsPortOpen(0));
   }
   forms::TForm1& main() { return h.main(); }
-  Bytes Wire(size_t count) { return pty.ReadFor(count, 1000); }
+  Bytes Wire(size_t count) { return pty.ReadFor(count, 5000); }
   Bytes Nothing() { return pty.ReadFor(1, 100); }
   // A person types the password into a password edit.
   static void TypePassword(toolkit::Edit& edit, const std::string& text) {

@@ -41,8 +41,8 @@ class LoggerCommands : public ::testing::Test {
     EXPECT_TRUE(kvlink::IsPortOpen(0));
   }
   forms::TForm1& main() { return h.main(); }
-  // What the program wrote: `count` bytes, or what came within a moment.
-  Bytes Wire(size_t count) { return pty.ReadFor(count, 1000); }
+  // What the program wrote: `count` bytes, or what came within five seconds.
+  Bytes Wire(size_t count) { return pty.ReadFor(count, 5000); }
   Bytes Nothing() { return pty.ReadFor(1, 100); }
   // A status record in the store, as the receive step leaves it.
   void StoreStatus(int16_t state) {

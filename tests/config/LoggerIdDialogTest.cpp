@@ -23,7 +23,7 @@ class LoggerIdDialog : public ::testing::Test {
     h.main().MenuChangeLoggerID->UserClick();
   }
   forms::TMuxIDForm& form() { return static_cast<forms::TMuxIDForm&>(h.form("TMuxIDForm")); }
-  Bytes Wire(size_t count) { return pty.ReadFor(count, 1000); }
+  Bytes Wire(size_t count) { return pty.ReadFor(count, 5000); }
   Bytes Nothing() { return pty.ReadFor(1, 100); }
 
   testsupport::Pty pty;

@@ -38,7 +38,7 @@ class SleepDialog : public ::testing::Test {
     form().MEDate->UserType(date);
   }
   void Sleep() { form().SleepButton->UserClick(); }
-  Bytes Wire(size_t count) { return pty.ReadFor(count, 1000); }
+  Bytes Wire(size_t count) { return pty.ReadFor(count, 5000); }
   Bytes Nothing() { return pty.ReadFor(1, 100); }
   // The one box shown, a warning: its caption and text, the exclamation beep before it.
   void ExpectOnlyWarning(const std::string& caption, const std::string& text) {

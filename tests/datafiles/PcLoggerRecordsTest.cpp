@@ -1,7 +1,7 @@
 // The PC as logger unit 1: the records it builds from its input ports and its
 // channel-9 line, and the clock that paces them.
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <sys/ioctl.h>
 
 #include <array>
 #include <cstdlib>
@@ -13,11 +13,13 @@
 #include "datafiles/PcPortTable.h"
 #include "datafiles/PcRecords.h"
 #include "link/ByteOrder.h"
+#include "link/PortSlots.h"
 #include "link/SerialFormats.h"
 #include "monitor/RawDisplay.h"
 #include "platform/Clock.h"
 #include "support/AppHarness.h"
 #include "support/PtyInstrument.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -127,7 +129,14 @@ TEST_F(PcRecords, TwoInputsBeyondTheDataAreaLeaveTheRestQueued) {
   high.Service();
   datafiles::AnnotationSlot.AnnotationPending = 1;
   datafiles::AnnotationSlot.PendingAnnotation = "mark";
-  ::usleep(50000);  // the pty delivers to the slave side
+  // The pty hands the bytes on to the slave side a moment after they were written.
+  for (int slot : {2, 3}) {
+    const platform::SerialPort& port = kvlink::PortSlots[slot].port;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+      int queued = 0;
+      return ::ioctl(port.Fd(), FIONREAD, &queued) == 0 && port.Buffered() + queued >= 3000;
+    })) << slot;
+  }
 
   const Bytes r = BuildAfter(1000, 0);
   // The feed keeps the record's first 4097 bytes.

@@ -1,9 +1,6 @@
 // Any run file, extracted under either option into a scratch folder: no crash, every
 // output closed afterwards, and nothing written but the run's own file names.
 // The input is the option byte, then the run file.
-#include <unistd.h>
-
-#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -11,31 +8,11 @@
 #include <string>
 
 #include "datafiles/ExtractRunFile.h"
-
-namespace {
-
-// Made once and removed at exit; kept in static storage that outlives the exit handlers.
-// In memory where the system has a memory file system: the extraction's file operations
-// are most of each run's time.
-char g_folder[64];
-
-std::string Folder() {
-  static const bool made = [] {
-    const char* base = std::filesystem::is_directory("/dev/shm") ? "/dev/shm" : "/tmp";
-    std::snprintf(g_folder, sizeof g_folder, "%s/kvhost-fuzz-extract-XXXXXX", base);
-    if (!::mkdtemp(g_folder)) abort();
-    std::atexit([] { std::filesystem::remove_all(g_folder); });
-    return true;
-  }();
-  (void)made;
-  return g_folder;
-}
-
-}  // namespace
+#include "support/FuzzStart.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  const std::string folder = Folder();
+  const std::string& folder = fuzzing::ScratchFolder("extract");
   // Files of earlier inputs stay: every extraction empties the files it creates.
   std::filesystem::create_directory(folder + "/out");
   const std::string path = folder + "/run.007";

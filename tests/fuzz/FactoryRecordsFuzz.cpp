@@ -8,22 +8,14 @@
 #include <cstring>
 #include <vector>
 
-#include "app/Application.h"
 #include "config/CalibrationRecord.h"
 #include "config/FactorySettings.h"
 #include "forms/Forms.h"
 #include "link/Packets.h"
 #include "link/ReceiveStep.h"
+#include "support/FuzzStart.h"
 
 namespace {
-
-bool Started() {
-  static bool started = [] {
-    app::StartApplication();
-    return true;
-  }();
-  return started;
-}
 
 void CheckCombo(const toolkit::ComboBox* c) {
   if (c->ItemIndex() < -1 || c->ItemIndex() >= c->Count()) abort();
@@ -33,8 +25,7 @@ void CheckCombo(const toolkit::ComboBox* c) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size < 1) return 0;
-  Started();
-  forms::TForm1& f = *forms::Form1;
+  forms::TForm1& f = fuzzing::StartWindowsOnce();
   const bool hardware = data[0] & 1;
   const int type = hardware ? kvlink::kHardwarePacket : kvlink::kCalibrationPacket;
   const size_t length = hardware ? kvlink::kHardwarePacketLength : kvlink::kCalibrationPacketLength;

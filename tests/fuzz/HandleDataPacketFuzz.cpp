@@ -17,13 +17,13 @@
 #include <string>
 #include <vector>
 
-#include "app/Application.h"
 #include "datafiles/PcPortTable.h"
 #include "datafiles/Recording.h"
 #include "forms/Forms.h"
 #include "monitor/DataPackets.h"
 #include "monitor/RawDisplay.h"
 #include "platform/Clock.h"
+#include "support/FuzzStart.h"
 
 namespace {
 
@@ -31,23 +31,12 @@ platform::ManualClock gClock(1175781789000);
 std::string gFolder;
 
 void Start() {
-  static bool started = [] {
-    setenv("TZ", "UTC", 1);
-    platform::ReloadTimeZone();
-    platform::SetClock(&gClock);
-    char tmpl[] = "/tmp/kvhost-fuzz-data-XXXXXX";
-    if (!::mkdtemp(tmpl)) abort();
-    gFolder = tmpl;
-    std::atexit([] {
-      app::StopApplication();
-      std::error_code ec;
-      std::filesystem::remove_all(gFolder, ec);
-    });
-    app::StartApplication();
-    forms::Form1->Timer10msTimer(nullptr);  // the host clock's first reading
-    return true;
-  }();
-  (void)started;
+  fuzzing::StartWindowsOnce({.timeZone = "UTC",
+                             .clock = &gClock,
+                             .stopAtExit = true,
+                             .before = [] { gFolder = fuzzing::ScratchFolder("data"); },
+                             // the host clock's first reading
+                             .then = [](forms::TForm1& f) { f.Timer10msTimer(nullptr); }});
 }
 
 off_t SizeOf(const std::string& path) {

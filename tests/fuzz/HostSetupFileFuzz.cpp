@@ -1,33 +1,29 @@
 // Any file opened as a host setup file, over the started windows: it is applied whole
 // or not at all. A file that is refused leaves every setting the file keeps as it was;
 // nothing crashes, whatever the file holds.
-#include <unistd.h>
-
 #include <cstdlib>
-#include <filesystem>
 #include <fstream>
 #include <string>
 
 #include "FuzzDialogs.h"
-#include "app/Application.h"
 #include "forms/Forms.h"
 #include "link/PortSlots.h"
+#include "support/FuzzStart.h"
 
 namespace {
 
+fuzzing::SilentDialogs gDialogs;
+
+// A file may name any COM port: none of them is a real device here.
+void NoDevices() {
+  const std::string device = fuzzing::ScratchFolder("kvh") + "/no-device";
+  for (int n = 1; n <= kvlink::kMaxComNumber; ++n)
+    setenv(("KVHOST_COM" + std::to_string(n)).c_str(), device.c_str(), 1);
+}
+
 std::string Started() {
-  static const std::string path = [] {
-    const auto folder =
-        std::filesystem::temp_directory_path() / ("kvhost-kvh-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    // A file may name any COM port: none of them is a real device here.
-    for (int n = 1; n <= kvlink::kMaxComNumber; ++n)
-      setenv(("KVHOST_COM" + std::to_string(n)).c_str(), (folder / "no-device").c_str(), 1);
-    toolkit::SetDialogs(new fuzzing::SilentDialogs);
-    app::StartApplication();
-    return (folder / "setup.kvh").string();
-  }();
-  return path;
+  fuzzing::StartWindowsOnce({.dialogs = &gDialogs, .before = NoDevices});
+  return fuzzing::ScratchFolder("kvh") + "/setup.kvh";
 }
 
 }  // namespace

@@ -3,8 +3,6 @@
 // bytes), shown and leaves the page not current; any other changes neither the record
 // nor the page.
 //   byte 0: even a calibration file, odd a hardware file; then the file's bytes.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -14,26 +12,21 @@
 #include <vector>
 
 #include "FuzzDialogs.h"
-#include "app/Application.h"
 #include "config/FactorySettings.h"
 #include "forms/Forms.h"
 #include "link/Packets.h"
 #include "link/ReceiveStep.h"
+#include "support/FuzzStart.h"
 
 namespace {
 
+fuzzing::SilentDialogs gDialogs;
+
 fuzzing::SilentDialogs& Started() {
-  static fuzzing::SilentDialogs* dialogs = [] {
-    auto* d = new fuzzing::SilentDialogs;
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("kvhost-image-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    d->path = (folder / "image.bin").string();
-    toolkit::SetDialogs(d);
-    app::StartApplication();
-    return d;
-  }();
-  return *dialogs;
+  fuzzing::StartWindowsOnce({.dialogs = &gDialogs, .before = [] {
+                               gDialogs.path = fuzzing::ScratchFolder("image") + "/image.bin";
+                             }});
+  return gDialogs;
 }
 
 template <class Buffer>

@@ -15,6 +15,7 @@
 #include "app/Application.h"
 #include "config/FactorySettings.h"
 #include "forms/Forms.h"
+#include "support/FuzzStart.h"
 #include "toolkit/Toolkit.h"
 
 namespace {
@@ -24,29 +25,31 @@ struct Edits {
   int changes = 0;  // OnChange events since the last look
 };
 
+fuzzing::SilentDialogs gDialogs;
+Edits gEdits;
+
+// Every masked edit of the windows, its changes counted.
+void WatchEdits(forms::TForm1&) {
+  for (const char* name : {"TForm1", "TForm2", "TSleepForm", "TAnnotationForm", "TTestPortForm",
+                           "TStatsForm", "TMuxIDForm"}) {
+    toolkit::Form* form = app::FindForm(name);
+    if (!form) continue;
+    for (const auto& c : form->Controls())
+      if (auto* m = dynamic_cast<toolkit::MaskEdit*>(c.get())) gEdits.all.push_back(m);
+  }
+  // Each edit's own handler still runs; the count is only looked at.
+  for (toolkit::MaskEdit* m : gEdits.all) {
+    toolkit::Handler own = m->OnChange;
+    m->OnChange = [own](toolkit::Control* sender) {
+      ++gEdits.changes;
+      if (own) own(sender);
+    };
+  }
+}
+
 Edits& Started() {
-  static Edits* edits = [] {
-    toolkit::SetDialogs(new fuzzing::SilentDialogs);
-    app::StartApplication();
-    auto* e = new Edits;
-    for (const char* name : {"TForm1", "TForm2", "TSleepForm", "TAnnotationForm", "TTestPortForm",
-                             "TStatsForm", "TMuxIDForm"}) {
-      toolkit::Form* form = app::FindForm(name);
-      if (!form) continue;
-      for (const auto& c : form->Controls())
-        if (auto* m = dynamic_cast<toolkit::MaskEdit*>(c.get())) e->all.push_back(m);
-    }
-    // Each edit's own handler still runs; the count is only looked at.
-    for (toolkit::MaskEdit* m : e->all) {
-      toolkit::Handler own = m->OnChange;
-      m->OnChange = [e, own](toolkit::Control* sender) {
-        ++e->changes;
-        if (own) own(sender);
-      };
-    }
-    return e;
-  }();
-  return *edits;
+  fuzzing::StartWindowsOnce({.dialogs = &gDialogs, .then = WatchEdits});
+  return gEdits;
 }
 
 void Check(bool holds) {

@@ -15,13 +15,11 @@
 #include <chrono>
 #include <cstdlib>
 #include <cstring>
-#include <filesystem>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "FuzzDialogs.h"
-#include "app/Application.h"
 #include "datafiles/PcLogger.h"
 #include "datafiles/PcPortTable.h"
 #include "datafiles/PcRecords.h"
@@ -30,6 +28,7 @@
 #include "link/SerialFormats.h"
 #include "monitor/ArchiveRecord.h"
 #include "platform/Clock.h"
+#include "support/FuzzStart.h"
 
 namespace {
 
@@ -47,33 +46,29 @@ int OpenInstrument(int com) {
   return master;
 }
 
+fuzzing::SilentDialogs gDialogs;
+
+void MakeInstruments() {
+  gArchive = fuzzing::ScratchFolder("pc-input") + "/pc.arc";
+  gMaster[1] = OpenInstrument(3);
+  gMaster[2] = OpenInstrument(4);
+}
+
+// Slots 1 and 2 open as the page's Load New Setup opens them.
+void OpenSlots(forms::TForm1&) {
+  if (kvlink::OpenPortWithSetup(1, 3, kvlink::kFormat115200) == 0 ||
+      kvlink::OpenPortWithSetup(2, 4, kvlink::kFormat115200) == 0 || !kvlink::IsPortOpen(1) ||
+      !kvlink::IsPortOpen(2))
+    abort();
+}
+
 void Start() {
-  static bool started = [] {
-    ::setenv("TZ", "UTC", 1);
-    platform::ReloadTimeZone();
-    platform::SetClock(&gClock);
-    static fuzzing::SilentDialogs dialogs;
-    toolkit::SetDialogs(&dialogs);
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("kvhost-pc-input-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    gArchive = (folder / "pc.arc").string();
-    gMaster[1] = OpenInstrument(3);
-    gMaster[2] = OpenInstrument(4);
-    std::atexit([] {
-      app::StopApplication();
-      std::error_code ec;
-      std::filesystem::remove_all(std::filesystem::path(gArchive).parent_path(), ec);
-    });
-    app::StartApplication();
-    // Slots 1 and 2 open as the page's Load New Setup opens them.
-    if (kvlink::OpenPortWithSetup(1, 3, kvlink::kFormat115200) == 0 ||
-        kvlink::OpenPortWithSetup(2, 4, kvlink::kFormat115200) == 0 || !kvlink::IsPortOpen(1) ||
-        !kvlink::IsPortOpen(2))
-      abort();
-    return true;
-  }();
-  (void)started;
+  fuzzing::StartWindowsOnce({.timeZone = "UTC",
+                             .clock = &gClock,
+                             .dialogs = &gDialogs,
+                             .stopAtExit = true,
+                             .before = MakeInstruments,
+                             .then = OpenSlots});
 }
 
 // Writes what the pty takes of `bytes` from `done` on, without waiting.

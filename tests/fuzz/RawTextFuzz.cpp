@@ -4,26 +4,17 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Application.h"
 #include "forms/Forms.h"
 #include "monitor/RawDisplay.h"
 #include "platform/Clock.h"
+#include "support/FuzzStart.h"
 
 namespace {
 platform::ManualClock gClock(1175781789000);
-bool Started() {
-  static bool started = [] {
-    platform::SetClock(&gClock);
-    app::StartApplication();
-    return true;
-  }();
-  return started;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Started();
-  forms::TForm1& f = *forms::Form1;
+  forms::TForm1& f = fuzzing::StartWindowsOnce({.clock = &gClock});
   size_t at = 0;
   // Each step: a control byte, then a piece whose length the next byte gives.
   while (at + 2 <= size) {

@@ -23,13 +23,13 @@
 #include <cstring>
 #include <vector>
 
-#include "app/Application.h"
 #include "forms/Forms.h"
 #include "link/ByteOrder.h"
 #include "link/LinkStatistics.h"
 #include "link/PortSlots.h"
 #include "link/ReceiveStep.h"
 #include "platform/Clock.h"
+#include "support/FuzzStart.h"
 
 namespace {
 
@@ -43,24 +43,25 @@ platform::ManualClock gClock(1175781789000);
 int gMaster = -1;
 
 // The application once, with its consumers connected, and COM1 on a pty held open.
+// COM1 is a pty held open.
+void MakeCom1() {
+  gMaster = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (gMaster < 0 || grantpt(gMaster) != 0 || unlockpt(gMaster) != 0) abort();
+  char slave[128];
+  if (ptsname_r(gMaster, slave, sizeof slave) != 0) abort();
+  setenv("KVHOST_COM1", slave, 1);
+}
+
+void OpenLoggerPort(forms::TForm1& f) {
+  // A clock command written to a pty that nobody reads would only cost time.
+  f.MenuAutoTimeUpdate->SetChecked(false);
+  kvlink::OpenPortWithSetup(kvlink::kLoggerSlot, 1, 6);
+  if (!kvlink::IsPortOpen(kvlink::kLoggerSlot)) abort();
+}
+
 void StartOnce() {
-  static bool started = [] {
-    setenv("TZ", "UTC", 1);
-    platform::ReloadTimeZone();
-    platform::SetClock(&gClock);
-    gMaster = posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-    if (gMaster < 0 || grantpt(gMaster) != 0 || unlockpt(gMaster) != 0) abort();
-    char slave[128];
-    if (ptsname_r(gMaster, slave, sizeof slave) != 0) abort();
-    setenv("KVHOST_COM1", slave, 1);
-    app::StartApplication();
-    // A clock command written to a pty that nobody reads would only cost time.
-    forms::Form1->MenuAutoTimeUpdate->SetChecked(false);
-    kvlink::OpenPortWithSetup(kvlink::kLoggerSlot, 1, 6);
-    if (!kvlink::IsPortOpen(kvlink::kLoggerSlot)) abort();
-    return true;
-  }();
-  (void)started;
+  fuzzing::StartWindowsOnce(
+      {.timeZone = "UTC", .clock = &gClock, .before = MakeCom1, .then = OpenLoggerPort});
 }
 
 Bytes BuildStream(const uint8_t* data, size_t size) {

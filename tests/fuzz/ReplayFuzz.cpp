@@ -7,45 +7,33 @@
 #include <cstdlib>
 #include <string>
 
-#include "app/Application.h"
 #include "datafiles/Recording.h"
 #include "datafiles/Replay.h"
 #include "forms/Forms.h"
 #include "link/ReceiveStep.h"
 #include "platform/Clock.h"
+#include "support/FuzzStart.h"
 
 namespace {
 platform::ManualClock gClock(1175781789000);
-std::string gPath;
-bool Started() {
-  static bool started = [] {
-    platform::SetClock(&gClock);
-    app::StartApplication();
-    char folder[] = "/tmp/kvhost-replay-fuzz-XXXXXX";
-    if (!mkdtemp(folder)) abort();
-    gPath = std::string(folder) + "/archive";
-    return true;
-  }();
-  return started;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Started();
+  forms::TForm1& f = fuzzing::StartWindowsOnce({.clock = &gClock});
+  const std::string path = fuzzing::ScratchFolder("replay") + "/archive";
   if (size < 1) return 0;
   // The first byte: the kind of replay and the speed; the rest is the file.
   const bool loop = (data[0] & 0x80) != 0;
   const int speed = static_cast<int8_t>(data[0] << 1) / 2;
-  const int fd = ::open(gPath.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
   if (fd < 0) abort();
   if (size > 1 && ::write(fd, data + 1, size - 1) != static_cast<ssize_t>(size - 1)) abort();
   ::close(fd);
 
-  forms::TForm1& f = *forms::Form1;
   auto& recording = datafiles::Recording;
   f.ReplaySpeedUD->SetPosition(speed);
   // What the replay buttons do once the dialog has chosen the file.
-  recording.RecordingFile = ::open(gPath.c_str(), O_RDONLY | O_CLOEXEC);
+  recording.RecordingFile = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (recording.RecordingFile < 0) abort();
   recording.CurrentRecordingType =
       loop ? datafiles::kRecordingReplayLoop : datafiles::kRecordingReplay;

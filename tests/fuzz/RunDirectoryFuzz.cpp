@@ -8,30 +8,19 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/Application.h"
 #include "datafiles/RunDirectory.h"
 #include "forms/Forms.h"
 #include "link/ReceiveStep.h"
 #include "monitor/StatusDisplay.h"
 #include "platform/Clock.h"
+#include "support/FuzzStart.h"
 
 namespace {
 platform::ManualClock gClock(1175781789000);
-void StartOnce() {
-  static bool started = [] {
-    setenv("TZ", "UTC", 1);
-    platform::ReloadTimeZone();
-    platform::SetClock(&gClock);
-    app::StartApplication();
-    return true;
-  }();
-  (void)started;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  StartOnce();
-  forms::TForm1& main = *forms::Form1;
+  forms::TForm1& main = fuzzing::StartWindowsOnce({.timeZone = "UTC", .clock = &gClock});
   monitor::StatusDisplay.CurrentLoggerState = 9;
   main.BTGetDirectory->UserClick();
   auto& store = kvlink::Receive.ReceivedDirectoryEntry;

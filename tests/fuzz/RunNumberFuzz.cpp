@@ -4,16 +4,14 @@
 // a ".N" ending reads N.
 //
 // Input: the file name's bytes ('/' and NUL left out).
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <string>
 
 #include "FuzzDialogs.h"
-#include "app/Application.h"
 #include "datafiles/ExtractRunFile.h"
 #include "forms/Forms.h"
+#include "support/FuzzStart.h"
 
 namespace {
 
@@ -30,24 +28,13 @@ class CountingDialogs : public fuzzing::SilentDialogs {
   }
 };
 
+CountingDialogs gDialogs;
+
 CountingDialogs& Started() {
-  static CountingDialogs* dialogs = [] {
-    auto* d = new CountingDialogs;
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("kvhost-run-number-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    d->path = folder.string();
-    toolkit::SetDialogs(d);
-    app::StartApplication();
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(std::filesystem::temp_directory_path() /
-                                      ("kvhost-run-number-fuzz-" + std::to_string(::getpid())),
-                                  ec);
-    });
-    return d;
-  }();
-  return *dialogs;
+  fuzzing::StartWindowsOnce({.dialogs = &gDialogs, .before = [] {
+                               gDialogs.path = fuzzing::ScratchFolder("run-number");
+                             }});
+  return gDialogs;
 }
 
 }  // namespace

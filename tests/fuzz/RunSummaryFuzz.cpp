@@ -1,7 +1,5 @@
 // Any summary body: no crash; a whole record gives a file of CR LF lines only, and
 // leaves the record turned around, which the same swap undoes.
-#include <unistd.h>
-
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -10,26 +8,10 @@
 
 #include "datafiles/RunSummary.h"
 #include "datafiles/RunSummaryRecord.h"
-
-namespace {
-
-// Made once and removed at exit; kept in static storage that outlives the exit handlers.
-char g_folder[] = "/tmp/kvhost-fuzz-summary-XXXXXX";
-
-std::string Folder() {
-  static const bool made = [] {
-    if (!::mkdtemp(g_folder)) abort();
-    std::atexit([] { std::filesystem::remove_all(g_folder); });
-    return true;
-  }();
-  (void)made;
-  return g_folder;
-}
-
-}  // namespace
+#include "support/FuzzStart.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  const std::string folder = Folder();
+  const std::string& folder = fuzzing::ScratchFolder("summary");
   const std::string path = folder + "/Summary.007";
   std::filesystem::remove(path);
   std::vector<uint8_t> record(data, data + size);

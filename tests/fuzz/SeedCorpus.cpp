@@ -14,6 +14,7 @@
 #include "sim/SimFactory.h"
 #include "support/Packets.h"
 #include "support/RunFileBuilder.h"
+#include "support/TypicalSetup.h"
 
 namespace {
 
@@ -32,34 +33,10 @@ Bytes Framed(size_t length, uint8_t type, size_t contentFrom) {
   return p;
 }
 
-// Moored, two instruments and a pump, once-per-hour samples, spare bytes set.
-sim::SetupFields Setup() {
-  sim::SetupFields f;
-  f.mode = 1;
-  f.spare4 = {0x11, 0x22, 0x33, 0x44};
-  f.oncePerHourMask = 0x00080102u;
-  f.warmupSeconds = 30;
-  f.sampleSeconds = 120;
-  f.intervalSeconds = 3600;
-  f.baud = {9600, 9600, 4800, 0, 0, 0, 0, 0, 0};
-  f.portType = {0, 3, 6, 7, 0, 0, 0, 0, 0};
-  f.dataBits = {8, 8, 7, 7, 8, 8, 8, 8, 8};
-  f.parity = {0, 0, 2, 0, 0, 0, 0, 0, 0};
-  f.cutOff.fill(105);
-  f.analogState = {0, 1, 2, 0, 0, 0, 0, 1};
-  f.pumpState = {1, 0, 0, 3};
-  f.analogRateHz = 4;
-  f.outputFormat = 1;
-  f.fileFormat = 1;
-  f.autoStart = 1;
-  f.spare188 = {0x80, 0x7F};
-  return f;
-}
-
 // Polled moored at 9600 7E1: a port of a type the host has no item for, a pump port on,
 // a purging pump, no rate, and cut-offs below the floor.
 sim::SetupFields PolledSetup() {
-  sim::SetupFields f = Setup();
+  sim::SetupFields f = testsupport::TypicalSetup();
   f.mode = 12;
   f.oncePerHourMask = 0x000F7FFFu;
   f.delaySeconds = 7200;
@@ -90,10 +67,14 @@ std::vector<Seed> Packets() {
   status.totalMemory = 4 << 20;
   status.firmwareWord = sim::FirmwareWord(7, 9, 12, 31, 7);
   return {
-      {"status", 3, sim::EncodeStatus(status)}, {"setup", 1, sim::EncodeSetup(Setup())},
-      {"reply", 2, sim::EncodeReply(3)},        {"data", 8, testsupport::DataPacket(40, 0x30)},
-      {"upload-block", 4, Framed(1036, 4, 2)},  {"directory-entry", 5, Framed(64, 5, 2)},
-      {"hardware", 7, Framed(58, 7, 2)},        {"calibration", 6, Framed(44, 6, 2)},
+      {"status", 3, sim::EncodeStatus(status)},
+      {"setup", 1, sim::EncodeSetup(testsupport::TypicalSetup())},
+      {"reply", 2, sim::EncodeReply(3)},
+      {"data", 8, testsupport::DataPacket(40, 0x30)},
+      {"upload-block", 4, Framed(1036, 4, 2)},
+      {"directory-entry", 5, Framed(64, 5, 2)},
+      {"hardware", 7, Framed(58, 7, 2)},
+      {"calibration", 6, Framed(44, 6, 2)},
   };
 }
 
@@ -481,6 +462,99 @@ bool WriteSummarySeeds(const std::filesystem::path& folder) {
          WriteFile(folder / "profile", testsupport::EncodeRunSummary(profile));
 }
 
+// Setup records only: the store holds nothing else.
+bool WriteSetupStoreSeeds(const std::filesystem::path& folder) {
+  return WriteFile(folder / "setup", sim::EncodeSetup(testsupport::TypicalSetup())) &&
+         WriteFile(folder / "setup-polled", sim::EncodeSetup(PolledSetup())) &&
+         WriteFile(folder / "setup-store-empty", Bytes(192, 0));
+}
+
+// Records of the stream: in sequence and not, keep-alives, units out of range,
+// counts that do not fit, under each recording type.
+bool WriteDataRecordSeeds(const std::filesystem::path& folder) {
+  int k = 0;
+  bool ok = true;
+  struct Rec {
+    uint8_t unit, sequence;
+    uint16_t n;
+    int16_t count1, count2;
+  };
+  for (const Rec r : {Rec{1, 0, 40, 20, 20}, Rec{1, 7, 40, 40, 0}, Rec{2, 255, 12, 6, 6},
+                      Rec{0, 0, 8, 8, 0}, Rec{6, 3, 0, 0, 0}, Rec{5, 1, 10, 10, 0},
+                      Rec{9, 1, 10, 10, 0}, Rec{3, 1, 30, -5, 50}, Rec{4, 2, 4096, 4096, 0}}) {
+    Bytes packet = testsupport::DataPacket(r.n, 0x30);
+    packet[4] = r.unit;
+    packet[5] = r.sequence;
+    packet[12] = static_cast<uint8_t>(static_cast<uint16_t>(r.count1) >> 8);
+    packet[13] = static_cast<uint8_t>(r.count1);
+    packet[14] = static_cast<uint8_t>(static_cast<uint16_t>(r.count2) >> 8);
+    packet[15] = static_cast<uint8_t>(r.count2);
+    for (uint8_t type : {0, 2, 3, 4, 5}) {
+      Bytes seed{type, static_cast<uint8_t>(k % 2 | 2 | (2 << 4)), r.unit, 0x21};
+      seed.insert(seed.end(), packet.begin() + 2, packet.end() - 2);
+      ok = ok && WriteFile(folder / ("record-" + std::to_string(k++)), seed);
+    }
+  }
+  return ok;
+}
+
+// Every packet as it is.
+bool WritePacketSeeds(const std::filesystem::path& folder) {
+  for (const Seed& s : Packets())
+    if (!WriteFile(folder / s.name, s.packet)) return false;
+  return true;
+}
+
+// Every packet as it comes, scanned directly in pieces of 64; and rebuilt through the
+// port in pieces of 12, with noise before it.
+bool WriteReceiveStepSeeds(const std::filesystem::path& folder) {
+  for (const Seed& s : Packets()) {
+    const std::string name = s.name;
+    Bytes raw{3 << 2};
+    raw.insert(raw.end(), s.packet.begin(), s.packet.end());
+    Bytes built{0x01 | 0x22 | (2 << 2),          0x80 | 5, 0x55, 0x01, 0x01, 0x08, 0x08,
+                static_cast<uint8_t>(s.type - 1)};
+    built.insert(built.end(), s.packet.begin(), s.packet.end());
+    if (!WriteFile(folder / (name + "-raw"), raw) || !WriteFile(folder / (name + "-built"), built))
+      return false;
+  }
+  return true;
+}
+
+// Every packet, and the setup store before any setup came: no marker, no checksum.
+bool WriteSetupRecordSeeds(const std::filesystem::path& folder) {
+  return WriteFile(folder / "setup-store-empty", Bytes(192, 0)) && WritePacketSeeds(folder);
+}
+
+using Folder = const std::filesystem::path&;
+
+// Each fuzz target and the writer of its seeds.
+const struct {
+  const char* target;
+  bool (*write)(Folder);
+} kSeedWriters[] = {
+    {"fuzz_receive_step", WriteReceiveStepSeeds},
+    {"fuzz_status_display", WritePacketSeeds},
+    {"fuzz_setup_record", WriteSetupRecordSeeds},
+    {"fuzz_sleep_time", WriteSleepTimeSeeds},
+    {"fuzz_show_logger_setup", WriteSetupStoreSeeds},
+    {"fuzz_extract_run_file", WriteRunFileSeeds},
+    {"fuzz_factory_records", [](Folder f) { return WriteFactorySeeds(f, false); }},
+    {"fuzz_image_files", [](Folder f) { return WriteFactorySeeds(f, true); }},
+    {"fuzz_raw_text", WriteRawTextSeeds},
+    {"fuzz_run_directory", [](Folder f) { return WriteRunDirectorySeeds(f, Framed(64, 5, 2)); }},
+    {"fuzz_upload_block", WriteUploadBlockSeeds},
+    {"fuzz_handle_data_packet", WriteDataRecordSeeds},
+    {"fuzz_replay", WriteReplaySeeds},
+    {"fuzz_write_run_summary", WriteSummarySeeds},
+    {"fuzz_host_setup_file", WriteHostSetupSeeds},
+    {"fuzz_pc_logger_input", WritePcInputSeeds},
+    {"fuzz_run_number", WriteRunNumberSeeds},
+    {"fuzz_password_hash", WritePasswordHashSeeds},
+    {"fuzz_updown_edits", WriteUpDownEditSeeds},
+    {"fuzz_mask_edit_typing", WriteMaskTypingSeeds},
+};
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -491,135 +565,13 @@ int main(int argc, char** argv) {
   }
   const std::string target = argv[1];
   const std::filesystem::path folder = argv[2];
-  std::filesystem::create_directories(folder);
-  if (target == "fuzz_raw_text") {
-    if (WriteRawTextSeeds(folder)) return 0;
+  for (const auto& w : kSeedWriters) {
+    if (target != w.target) continue;
+    std::filesystem::create_directories(folder);
+    if (w.write(folder)) return 0;
     std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
     return 1;
   }
-  if (target == "fuzz_replay") {
-    if (WriteReplaySeeds(folder)) return 0;
-    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
-    return 1;
-  }
-  if (target == "fuzz_updown_edits") {
-    if (WriteUpDownEditSeeds(folder)) return 0;
-    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
-    return 1;
-  }
-  if (target == "fuzz_host_setup_file") {
-    if (WriteHostSetupSeeds(folder)) return 0;
-    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
-    return 1;
-  }
-  if (target == "fuzz_password_hash") {
-    if (WritePasswordHashSeeds(folder)) return 0;
-    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
-    return 1;
-  }
-  if (target == "fuzz_mask_edit_typing") {
-    if (WriteMaskTypingSeeds(folder)) return 0;
-    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
-    return 1;
-  }
-  if (target == "fuzz_sleep_time") {
-    if (WriteSleepTimeSeeds(folder)) return 0;
-    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
-    return 1;
-  }
-  if (target == "fuzz_extract_run_file" || target == "fuzz_write_run_summary") {
-    const bool ok =
-        target == "fuzz_extract_run_file" ? WriteRunFileSeeds(folder) : WriteSummarySeeds(folder);
-    if (ok) return 0;
-    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
-    return 1;
-  }
-  if (target == "fuzz_pc_logger_input" || target == "fuzz_run_number") {
-    const bool ok =
-        target == "fuzz_pc_logger_input" ? WritePcInputSeeds(folder) : WriteRunNumberSeeds(folder);
-    if (ok) return 0;
-    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
-    return 1;
-  }
-  if (target == "fuzz_factory_records" || target == "fuzz_image_files") {
-    if (WriteFactorySeeds(folder, target == "fuzz_image_files")) return 0;
-    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
-    return 1;
-  }
-  if (target == "fuzz_run_directory" || target == "fuzz_upload_block") {
-    const bool ok = target == "fuzz_upload_block"
-                        ? WriteUploadBlockSeeds(folder)
-                        : WriteRunDirectorySeeds(folder, Framed(64, 5, 2));
-    if (ok) return 0;
-    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
-    return 1;
-  }
-  // Setup records only: the store holds nothing else.
-  if (target == "fuzz_show_logger_setup") {
-    if (WriteFile(folder / "setup", sim::EncodeSetup(Setup())) &&
-        WriteFile(folder / "setup-polled", sim::EncodeSetup(PolledSetup())) &&
-        WriteFile(folder / "setup-store-empty", Bytes(192, 0)))
-      return 0;
-    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
-    return 1;
-  }
-  // Records of the stream: in sequence and not, keep-alives, units out of range,
-  // counts that do not fit, under each recording type.
-  if (target == "fuzz_handle_data_packet") {
-    int k = 0;
-    bool ok = true;
-    struct Rec {
-      uint8_t unit, sequence;
-      uint16_t n;
-      int16_t count1, count2;
-    };
-    for (const Rec r : {Rec{1, 0, 40, 20, 20}, Rec{1, 7, 40, 40, 0}, Rec{2, 255, 12, 6, 6},
-                        Rec{0, 0, 8, 8, 0}, Rec{6, 3, 0, 0, 0}, Rec{5, 1, 10, 10, 0},
-                        Rec{9, 1, 10, 10, 0}, Rec{3, 1, 30, -5, 50}, Rec{4, 2, 4096, 4096, 0}}) {
-      Bytes packet = testsupport::DataPacket(r.n, 0x30);
-      packet[4] = r.unit;
-      packet[5] = r.sequence;
-      packet[12] = static_cast<uint8_t>(static_cast<uint16_t>(r.count1) >> 8);
-      packet[13] = static_cast<uint8_t>(r.count1);
-      packet[14] = static_cast<uint8_t>(static_cast<uint16_t>(r.count2) >> 8);
-      packet[15] = static_cast<uint8_t>(r.count2);
-      for (uint8_t type : {0, 2, 3, 4, 5}) {
-        Bytes seed{type, static_cast<uint8_t>(k % 2 | 2 | (2 << 4)), r.unit, 0x21};
-        seed.insert(seed.end(), packet.begin() + 2, packet.end() - 2);
-        ok = ok && WriteFile(folder / ("record-" + std::to_string(k++)), seed);
-      }
-    }
-    if (ok) return 0;
-    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
-    return 1;
-  }
-  // The setup store before any setup came: no marker, no checksum.
-  if (target == "fuzz_setup_record" && !WriteFile(folder / "setup-store-empty", Bytes(192, 0))) {
-    std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
-    return 1;
-  }
-  for (const Seed& s : Packets()) {
-    const std::string name = s.name;
-    bool ok = true;
-    if (target == "fuzz_receive_step") {
-      // As it comes, scanned directly in pieces of 64; and rebuilt through the port
-      // in pieces of 12, with noise before it.
-      Bytes raw{3 << 2};
-      raw.insert(raw.end(), s.packet.begin(), s.packet.end());
-      Bytes built{0x01 | 0x22 | (2 << 2),          0x80 | 5, 0x55, 0x01, 0x01, 0x08, 0x08,
-                  static_cast<uint8_t>(s.type - 1)};
-      built.insert(built.end(), s.packet.begin(), s.packet.end());
-      ok = WriteFile(folder / (name + "-raw"), raw) && WriteFile(folder / (name + "-built"), built);
-    } else if (target == "fuzz_status_display" || target == "fuzz_setup_record") {
-      ok = WriteFile(folder / name, s.packet);
-    } else {
-      std::fprintf(stderr, "no seeds for %s\n", target.c_str());
-      return 2;
-    }
-    if (!ok) {
-      std::fprintf(stderr, "cannot write seeds into %s\n", folder.c_str());
-      return 1;
-    }
-  }
-  return 0;
+  std::fprintf(stderr, "no seeds for %s\n", target.c_str());
+  return 2;
 }

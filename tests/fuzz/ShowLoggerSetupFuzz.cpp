@@ -5,21 +5,13 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/Application.h"
 #include "config/SetupCodes.h"
 #include "config/SetupRecord.h"
 #include "forms/Forms.h"
 #include "link/ReceiveStep.h"
+#include "support/FuzzStart.h"
 
 namespace {
-
-bool Started() {
-  static bool started = [] {
-    app::StartApplication();
-    return true;
-  }();
-  return started;
-}
 
 // The bits of the 19 once-per-hour boxes.
 constexpr uint32_t kBoxBits = 0x000F7FFFu;
@@ -27,13 +19,12 @@ constexpr uint32_t kBoxBits = 0x000F7FFFu;
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Started();
+  forms::TForm1& f = fuzzing::StartWindowsOnce();
   auto& store = kvlink::Receive.SetupPacketBuffer;
   store.fill(0);
   std::memcpy(store.data(), data, std::min(size, store.size()));
   const config::SetupRecord record = *config::DecodeSetupRecord(store);
 
-  forms::TForm1& f = *forms::Form1;
   kvlink::Receive.SetupReceived = 1;
   f.Timer475msTimer(nullptr);
 

@@ -3,28 +3,18 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "app/Application.h"
 #include "forms/Forms.h"
 #include "link/ReceiveStep.h"
 #include "monitor/StatusRecord.h"
 #include "platform/Clock.h"
+#include "support/FuzzStart.h"
 
 namespace {
 platform::ManualClock gClock(1175781789000);
-bool Started() {
-  static bool started = [] {
-    setenv("TZ", "America/New_York", 1);
-    platform::ReloadTimeZone();
-    platform::SetClock(&gClock);
-    app::StartApplication();
-    return true;
-  }();
-  return started;
-}
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  Started();
+  forms::TForm1& f = fuzzing::StartWindowsOnce({.timeZone = "America/New_York", .clock = &gClock});
   // The decode takes exactly one record: any other length is refused, not read.
   const auto whole = monitor::DecodeStatusRecord({data, size});
   if (whole.has_value() != (size == monitor::status::kRecordLength)) abort();
@@ -39,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     gClock.Set(t % (int64_t{1} << 46));
   }
   kvlink::Receive.StatusReceived = 1;
-  forms::Form1->ShowLoggerStatus();
-  forms::Form1->ShowFlashPanel();
+  f.ShowLoggerStatus();
+  f.ShowFlashPanel();
   return 0;
 }

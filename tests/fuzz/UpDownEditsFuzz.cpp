@@ -19,14 +19,14 @@
 #include <string>
 
 #include "FuzzDialogs.h"
-#include "app/Application.h"
 #include "forms/Forms.h"
 #include "platform/Clock.h"
+#include "support/FuzzStart.h"
 
 namespace {
 
 platform::ManualClock gClock(1175781789000);
-fuzzing::SilentDialogs* gDialogs = nullptr;
+fuzzing::SilentDialogs gDialogs;
 
 struct Pair {
   toolkit::Edit* edit;
@@ -45,31 +45,24 @@ std::array<Pair, 8> Pairs(forms::TForm1& f) {
            {f.ReplaySpeedEdit, f.ReplaySpeedUD, f.StoreHostSetupFile}}};
 }
 
+void ChooseEveryCombo(forms::TForm1& f) {
+  // Every combo Send Setup checks chosen, so that a send goes as far as the record.
+  f.MenuAdvanced->UserClick();
+  for (toolkit::ComboBox* c :
+       {f.ModeCB, f.CBHostPortSetup, f.OutputCB, f.FileCB, f.DelayCombo, f.PreFlushCombo,
+        f.WarmupCombo, f.FlushCombo, f.SampleCombo, f.IntervalCombo})
+    c->SetItemIndex(0);
+  for (int n = 1; n <= 8; ++n) {
+    f.ComboMeter[n]->SetItemIndex(0);
+    f.CBPortSetup[n]->SetItemIndex(0);
+  }
+  for (int n = 1; n <= 7; ++n) f.CBAnalog[n]->SetItemIndex(0);
+  for (int n = 1; n <= 4; ++n) f.CBPump[n]->SetItemIndex(0);
+}
+
 std::string Started() {
-  static const std::string path = [] {
-    const auto folder = std::filesystem::temp_directory_path() /
-                        ("kvhost-updown-fuzz-" + std::to_string(::getpid()));
-    std::filesystem::create_directories(folder);
-    platform::SetClock(&gClock);
-    gDialogs = new fuzzing::SilentDialogs;
-    toolkit::SetDialogs(gDialogs);
-    app::StartApplication();
-    forms::TForm1& f = *forms::Form1;
-    // Every combo Send Setup checks chosen, so that a send goes as far as the record.
-    f.MenuAdvanced->UserClick();
-    for (toolkit::ComboBox* c :
-         {f.ModeCB, f.CBHostPortSetup, f.OutputCB, f.FileCB, f.DelayCombo, f.PreFlushCombo,
-          f.WarmupCombo, f.FlushCombo, f.SampleCombo, f.IntervalCombo})
-      c->SetItemIndex(0);
-    for (int n = 1; n <= 8; ++n) {
-      f.ComboMeter[n]->SetItemIndex(0);
-      f.CBPortSetup[n]->SetItemIndex(0);
-    }
-    for (int n = 1; n <= 7; ++n) f.CBAnalog[n]->SetItemIndex(0);
-    for (int n = 1; n <= 4; ++n) f.CBPump[n]->SetItemIndex(0);
-    return (folder / "typed.kvh").string();
-  }();
-  return path;
+  fuzzing::StartWindowsOnce({.clock = &gClock, .dialogs = &gDialogs, .then = ChooseEveryCombo});
+  return fuzzing::ScratchFolder("updown") + "/typed.kvh";
 }
 
 // The UTF-8 of a typed key's character.
@@ -126,7 +119,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     ++at;  // the zero byte that ends the round
 
     std::filesystem::remove(path);
-    gDialogs->path = path;
+    gDialogs.path = path;
     // A dialog that chooses a file moves the current folder; libFuzzer's paths are
     // relative to this one.
     const auto where = std::filesystem::current_path();
@@ -145,7 +138,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
         pair.send->UserClick();
         break;
     }
-    gDialogs->path.clear();
+    gDialogs.path.clear();
     std::filesystem::current_path(where);
     for (const Pair& p : pairs)
       if (p.edit->Text() != std::to_string(p.upDown->Position())) abort();

@@ -5,58 +5,40 @@
 // Input: 4 bytes, the size the directory lists (little-endian); then steps, each an op
 // byte and the 1036 bytes of a block that follow (padded).
 //   op bit 0: Cancel Upload pressed before the block; bit 1: a pacing step after it.
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
 
-#include "app/Application.h"
 #include "datafiles/RunDirectory.h"
 #include "datafiles/Upload.h"
 #include "forms/Forms.h"
 #include "link/ByteOrder.h"
 #include "link/ReceiveStep.h"
 #include "platform/Clock.h"
+#include "support/FuzzStart.h"
 
 namespace {
 platform::ManualClock gClock(1175781789000);
-std::filesystem::path gFolder;
-
-void StartOnce() {
-  static bool started = [] {
-    setenv("TZ", "UTC", 1);
-    platform::ReloadTimeZone();
-    platform::SetClock(&gClock);
-    char folder[] = "/tmp/kvhost-upload-fuzz-XXXXXX";
-    if (!mkdtemp(folder)) abort();
-    gFolder = folder;
-    std::atexit([] {
-      std::error_code ec;
-      std::filesystem::remove_all(gFolder, ec);
-    });
-    app::StartApplication();
-    return true;
-  }();
-  (void)started;
+// The run files' folder.
+std::filesystem::path Folder() {
+  return fuzzing::ScratchFolder("upload");
 }
 
 void CheckFile() {
   const auto& up = datafiles::Upload;
   if (up.UploadWriteFailed) return;
   std::error_code ec;
-  const auto onDisk = std::filesystem::file_size(gFolder / "run.001", ec);
+  const auto onDisk = std::filesystem::file_size(Folder() / "run.001", ec);
   if (!ec && onDisk != up.UploadReceivedBytes) abort();
 }
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
-  StartOnce();
+  forms::TForm1& main = fuzzing::StartWindowsOnce({.timeZone = "UTC", .clock = &gClock});
   if (size < 4) return 0;
-  forms::TForm1& main = *forms::Form1;
   // A finished run file is extracted beside itself: start each input from an empty folder.
-  for (const auto& entry : std::filesystem::directory_iterator(gFolder))
+  for (const auto& entry : std::filesystem::directory_iterator(Folder()))
     std::filesystem::remove_all(entry.path());
   main.ClearRunDirectory();
   datafiles::ResetUpload();
@@ -66,7 +48,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   dir.RunSelected[0] = 1;
   dir.RunDirectoryCount = 1;
   auto& up = datafiles::Upload;
-  up.UploadFolder = gFolder.string();
+  up.UploadFolder = Folder().string();
   up.UploadFilesRemaining = 1;
   main.UploadPacingStep();
 
@@ -86,7 +68,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   main.CloseUploadFile();
   CheckFile();
   // The run file and what its extraction wrote, all plain files in the folder.
-  for (const auto& entry : std::filesystem::directory_iterator(gFolder))
+  for (const auto& entry : std::filesystem::directory_iterator(Folder()))
     if (!entry.is_regular_file()) abort();
   return 0;
 }

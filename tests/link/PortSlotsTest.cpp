@@ -68,7 +68,7 @@ TEST_F(PortSlotsTest, HighComNumbersUseTheirOwnDevice) {
   EXPECT_EQ(PortSlots[0].port.Device(), pty.SlavePath());
   EXPECT_EQ(pty.SlaveBaud(), 19200);
   kvlink::SendCommand(0, kvlink::CmdGetSetup);
-  auto got = pty.ReadFor(12, 1000);
+  auto got = pty.ReadFor(12, 5000);
   EXPECT_EQ(got, (std::vector<uint8_t>{2, 2, 0xAC, 0xAC, 0, 0, 0, 0, 0, 0, 0x5C, 1}));
 }
 

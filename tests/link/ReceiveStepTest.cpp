@@ -9,6 +9,7 @@
 #include "support/Packets.h"
 #include "support/Pty.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -218,10 +219,10 @@ class ReceiveStep : public ::testing::Test {
   }
   void WaitArrived(size_t n) {
     auto& port = kvlink::PortSlots[0].port;
-    for (int i = 0; i < 200 && port.Buffered() < n; ++i) {
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
       port.Drain();
-      if (port.Buffered() < n) usleep(1000);
-    }
+      return port.Buffered() >= n;
+    }));
   }
   int Step() { return kvlink::ReceiveLoggerPackets(0); }
 

@@ -178,7 +178,7 @@ class Terminal : public RawDisplay {
   }
   std::string Sent() {
     h.Run(10);
-    const auto bytes = pty.ReadFor(1, 200);
+    const auto bytes = pty.ReadFor(1, 5000);
     std::string s(bytes.begin(), bytes.end());
     const auto more = pty.ReadAvailable();
     return s + std::string(more.begin(), more.end());

@@ -22,6 +22,7 @@
 
 #include "platform/SerialPort.h"
 #include "support/Pty.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -72,6 +73,13 @@ class FakeWatcher : public platform::PortWatcher {
     ++restCalls;
     lastRestMs = ms;
     restUntil[fd] = std::chrono::steady_clock::now() + std::chrono::milliseconds(ms);
+  }
+  // A watch is resting: its descriptor is left out of the poll for now.
+  bool Resting() const {
+    const auto now = std::chrono::steady_clock::now();
+    for (const auto& [fd, until] : restUntil)
+      if (until > now) return true;
+    return false;
   }
   // One round of the loop; returns how many watches fired. A resting descriptor is
   // left out of the poll, as the Qt notifier is disabled.
@@ -625,7 +633,7 @@ TEST_F(SerialPortTest, WatchOfAPortReadEveryTickWakesOnlyForTenMillisecondsOfInp
   EXPECT_EQ(std::vector<uint8_t>(buf, buf + n), Pattern(0, 8));
 
   // The reads rested the watch; two ticks without one bring it back.
-  std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !watcher.Resting(); }));
   pty_.Write(Pattern(8, 9));
   EXPECT_EQ(watcher.Pump(2000), 1);
   EXPECT_EQ(port.Buffered(), 9u);
@@ -680,7 +688,7 @@ TEST_F(SerialPortTest, WatchRestsWhileTheOwnerReadsOnItsRhythm) {
   EXPECT_EQ(watcher.lastRestMs, 10);
   pty_.Write(Pattern(5, 20));
   EXPECT_EQ(watcher.Pump(0), 0) << "resting";
-  std::this_thread::sleep_for(std::chrono::milliseconds(15));
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return !watcher.Resting(); }));
   EXPECT_EQ(watcher.Pump(2000), 1) << "back after the reads stopped";
   EXPECT_EQ(port.Read(buf, sizeof buf), 20u);
   EXPECT_EQ(std::vector<uint8_t>(buf, buf + 20), Pattern(5, 20));
@@ -710,7 +718,11 @@ TEST_F(SerialPortTest, DiscardDropsBufferedAndQueuedBytes) {
   pty_.Write(Pattern(500, 300));  // queued in the device, not yet drained
   pollfd p{port.Fd(), POLLIN, 0};
   ASSERT_EQ(::poll(&p, 1, 2000), 1);
-  ::usleep(20000);  // let the rest of the 300 arrive
+  // The rest of the 300 arrives in the device a moment later.
+  ASSERT_TRUE(testsupport::WaitUntil([&] {
+    int queued = 0;
+    return ::ioctl(port.Fd(), FIONREAD, &queued) == 0 && queued >= 300;
+  }));
   EXPECT_EQ(port.Discard(), 800u);
   EXPECT_EQ(port.Buffered(), 0u);
   uint8_t buf[16];

@@ -6,10 +6,11 @@
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
+#include <chrono>
 #include <stdexcept>
 
 #include "sim/SimLogger.h"
+#include "support/FdIo.h"
 #include "support/Pty.h"
 
 namespace simtest {
@@ -28,7 +29,8 @@ speed_t SpeedOf(int baud) {
 bool HostSends(sim::SimLogger& sim, HostEnd& host, const std::vector<uint8_t>& bytes) {
   const size_t before = sim.Received().size();
   host.Write(bytes);
-  for (int i = 0; i < 200 && sim.Received().size() < before + bytes.size(); ++i) {
+  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (sim.Received().size() < before + bytes.size() && std::chrono::steady_clock::now() < end) {
     struct pollfd p {
       sim.PollFd(), POLLIN, 0
     };
@@ -64,45 +66,15 @@ void HostEnd::SetBaud(int baud) {
 }
 
 void HostEnd::Write(const std::vector<uint8_t>& bytes) {
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const ssize_t n = ::write(fd_, bytes.data() + done, bytes.size() - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-      struct pollfd p {
-        fd_, POLLOUT, 0
-      };
-      ::poll(&p, 1, 50);
-    } else {
-      throw std::runtime_error("HostEnd: write failed");
-    }
-  }
+  testsupport::WriteAll(fd_, bytes.data(), bytes.size(), "HostEnd");
 }
 
 std::vector<uint8_t> HostEnd::ReadAvailable() {
-  std::vector<uint8_t> out;
-  uint8_t buf[4096];
-  for (;;) {
-    const ssize_t n = ::read(fd_, buf, sizeof buf);
-    if (n <= 0) break;
-    out.insert(out.end(), buf, buf + n);
-  }
-  return out;
+  return testsupport::ReadAvailable(fd_);
 }
 
 std::vector<uint8_t> HostEnd::ReadFor(size_t count, int timeoutMs) {
-  std::vector<uint8_t> out;
-  for (int waited = 0; out.size() < count && waited <= timeoutMs; waited += 5) {
-    const auto more = ReadAvailable();
-    out.insert(out.end(), more.begin(), more.end());
-    if (out.size() >= count) break;
-    struct pollfd p {
-      fd_, POLLIN, 0
-    };
-    ::poll(&p, 1, 5);
-  }
-  return out;
+  return testsupport::ReadFor(fd_, count, timeoutMs);
 }
 
 uint16_t SumOf(const uint8_t* bytes, size_t count) {

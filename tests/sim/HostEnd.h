@@ -33,7 +33,7 @@ class HostEnd {
 };
 
 // Writes as the host and services the simulator (its clock standing still) until it
-// has read every byte; false when it has not within about two seconds.
+// has read every byte; false when it has not within five seconds.
 bool HostSends(sim::SimLogger& sim, HostEnd& host, const std::vector<uint8_t>& bytes);
 
 // A packet found in a byte stream: where it starts and its bytes.

@@ -10,6 +10,7 @@
 #include "sim/SimCommands.h"
 #include "sim/SimEncoder.h"
 #include "sim/SimLogger.h"
+#include "support/SimRead.h"
 
 namespace {
 
@@ -34,13 +35,7 @@ class SimCommands : public ::testing::Test {
 
   // The status records sent while the clock moves on by `ms`.
   std::vector<Bytes> Statuses(int ms) {
-    for (int t = 0; t < ms; t += 10) {
-      clock_.Advance(10);
-      sim_->Service();
-    }
-    const uint64_t written = sim_->Stats().bytesWritten;
-    const Bytes got = host_->ReadFor(written - taken_, 3000);
-    taken_ += got.size();
+    const Bytes got = testsupport::RunAndRead(*sim_, clock_, host_->Fd(), taken_, ms);
     std::vector<Bytes> out;
     for (const auto& p : simtest::FindPackets(got, 3, 132)) out.push_back(p.bytes);
     return out;

@@ -17,6 +17,7 @@
 #include "sim/HostEnd.h"
 #include "sim/SimEncoder.h"
 #include "sim/SimLogger.h"
+#include "support/SimRead.h"
 
 namespace simtest {
 
@@ -71,30 +72,10 @@ class SimLoggerTest : public ::testing::Test {
     return tmpDir_ + "/" + name;
   }
 
-  // Moves simulated time on by `ms` in host-tick steps, servicing the simulator after
-  // each, and returns what the host received. Bytes written to a pty reach the other
-  // end a moment later, so the end waits (in real time) for all that was written.
+  // Moves simulated time on by `ms` in host-tick steps and returns what the host
+  // received (see testsupport::RunAndRead).
   Bytes Run(int ms, int stepMs = 10, std::vector<uint64_t>* trace = nullptr) {
-    Bytes got;
-    for (int t = 0; t < ms; t += stepMs) {
-      clock_.Advance(stepMs);
-      sim_->Service();
-      if (trace) trace->push_back(sim_->Stats().bytesWritten);
-      Take(&got);
-    }
-    const uint64_t written = sim_->Stats().bytesWritten;
-    if (written > taken_) {
-      const Bytes rest = host_->ReadFor(written - taken_, 3000);
-      got.insert(got.end(), rest.begin(), rest.end());
-      taken_ += rest.size();
-    }
-    return got;
-  }
-
-  void Take(Bytes* got) {
-    const Bytes more = host_->ReadAvailable();
-    got->insert(got->end(), more.begin(), more.end());
-    taken_ += more.size();
+    return testsupport::RunAndRead(*sim_, clock_, host_->Fd(), taken_, ms, stepMs, trace);
   }
 
   // Writes as the host and services the simulator (its clock standing still) until it

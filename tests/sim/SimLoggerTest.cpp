@@ -6,11 +6,9 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <memory>
-#include <thread>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -18,6 +16,7 @@
 #include "sim/SimEncoder.h"
 #include "sim/SimLogger.h"
 #include "sim/SimLoggerFixture.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -324,9 +323,7 @@ TEST_F(SimLoggerTest, RunsOnAThreadOfItsOwn) {
   Start(Options(9600, 500));
   sim_->RunInThread();
   host_->Write(sim::EncodeCommand(0xA2, 0, 0));
-  for (int i = 0; i < 200 && sim_->Model().status.state != 6; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(10));
-  ASSERT_EQ(sim_->Model().status.state, 6);
+  ASSERT_TRUE(testsupport::WaitUntil([&] { return sim_->Model().status.state == 6; }));
   clock_.Advance(1200);
   const Bytes got = host_->ReadFor(2 * 132, 3000);
   sim_->Stop();

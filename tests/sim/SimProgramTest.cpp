@@ -13,11 +13,11 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "sim/HostEnd.h"
 #include "sim/SimEncoder.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -77,15 +77,12 @@ class Child {
 
   // Its exit code, or -1 when it did not end normally within `timeoutMs`.
   int WaitExit(int timeoutMs) {
-    for (int waited = 0; waited <= timeoutMs; waited += 10) {
-      int status = 0;
-      if (::waitpid(pid_, &status, WNOHANG) == pid_) {
-        pid_ = -1;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-      }
-      std::this_thread::sleep_for(std::chrono::milliseconds(10));
-    }
-    return -1;
+    int status = 0;
+    if (!testsupport::WaitUntil([&] { return ::waitpid(pid_, &status, WNOHANG) == pid_; },
+                                timeoutMs))
+      return -1;
+    pid_ = -1;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
   }
 
   void Signal(int sig) { ::kill(pid_, sig); }

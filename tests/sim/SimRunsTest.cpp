@@ -11,6 +11,7 @@
 #include "sim/SimEncoder.h"
 #include "sim/SimLogger.h"
 #include "sim/SimRuns.h"
+#include "support/SimRead.h"
 
 namespace {
 
@@ -40,13 +41,7 @@ class SimRunsTest : public ::testing::Test {
   }
   // The packets of `type` sent while the clock moves on by `ms`.
   std::vector<Bytes> Got(uint8_t type, size_t length, int ms = 300) {
-    for (int t = 0; t < ms; t += 10) {
-      clock_.Advance(10);
-      sim_->Service();
-    }
-    const uint64_t written = sim_->Stats().bytesWritten;
-    const Bytes got = host_->ReadFor(written - taken_, 3000);
-    taken_ += got.size();
+    const Bytes got = testsupport::RunAndRead(*sim_, clock_, host_->Fd(), taken_, ms);
     std::vector<Bytes> out;
     for (const auto& p : simtest::FindPackets(got, type, length)) out.push_back(p.bytes);
     return out;

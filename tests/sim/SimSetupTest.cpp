@@ -12,6 +12,7 @@
 #include "sim/SimLogger.h"
 #include "sim/SimLoggerFixture.h"
 #include "sim/SimSetup.h"
+#include "support/TypicalSetup.h"
 
 namespace {
 
@@ -33,32 +34,6 @@ class SimSetupTest : public simtest::SimLoggerTest {
     return OneSetupIn(Run(300));
   }
 };
-
-// Every field a value other than the default's, the spare bytes included.
-sim::SetupFields HostsSetup() {
-  sim::SetupFields f;
-  f.mode = 1;
-  f.spare4 = {0xDE, 0xAD, 0xBE, 0xEF};
-  f.oncePerHourMask = 0x00080102u;
-  f.delaySeconds = 5;
-  f.sampleSeconds = 120;
-  f.intervalSeconds = 36000000;
-  f.baud = {19200, 0, 4800, 0, 0, 0, 0, 0, 115200};
-  f.portType = {0, 1, 3, 0, 0, 0, 0, 7, 11};
-  f.dataBits = {8, 7, 7, 8, 8, 8, 8, 7, 8};
-  f.parity = {0, 0, 2, 0, 0, 0, 0, 0, 0};
-  f.cutOff.fill(110);
-  f.analogState = {0, 1, 2, 0, 0, 0, 0, 1};
-  f.pumpState = {1, 0, 0, 11};
-  f.spare168 = {0x16, 0x80};
-  f.analogRateHz = 4;
-  f.outputFormat = 11;
-  f.spare176 = {1, 2, 3, 4};
-  f.autoStart = 1;
-  f.spare182 = {0xFF, 0, 0xFF, 0};
-  f.spare188 = {0x18, 0x8F};
-  return f;
-}
 
 TEST(SimSetup, TheDefaultSetupSelectsAnItemInEveryCodeSet) {
   const sim::SetupFields s = sim::LoggerModel().setup;
@@ -105,11 +80,11 @@ TEST_F(SimSetupTest, GetSetupAnswersWithTheSetupNamingItsOwnLink) {
 TEST_F(SimSetupTest, ASetupFromTheHostBecomesItsSetupByteForByte) {
   Start();
   Run(200);
-  const Bytes sent = sim::EncodeSetup(HostsSetup());
+  const Bytes sent = sim::EncodeSetup(testsupport::TypicalSetup());
   HostSends(sent);
-  EXPECT_EQ(sim_->Model().setup, HostsSetup());
+  EXPECT_EQ(sim_->Model().setup, testsupport::TypicalSetup());
   EXPECT_EQ(sim_->Records(), std::vector<Bytes>{sent});
-  EXPECT_EQ(sim::ReceivedSetups(*sim_), std::vector<sim::SetupFields>{HostsSetup()});
+  EXPECT_EQ(sim::ReceivedSetups(*sim_), std::vector<sim::SetupFields>{testsupport::TypicalSetup()});
   EXPECT_TRUE(sim_->Commands().empty());
   EXPECT_EQ(AskForSetup(), sent);
 }
@@ -119,7 +94,7 @@ TEST_F(SimSetupTest, WithTheSwitchASetupMovesTheLinkToItsHostPortSpeed) {
   o.followSetup = true;
   Start(o);
   Run(200);
-  sim::SetupFields f = HostsSetup();  // host port 19200
+  sim::SetupFields f = testsupport::TypicalSetup();  // host port 19200
   HostSends(sim::EncodeSetup(f));
   EXPECT_EQ(sim_->Baud(), 19200);
   // A host-port speed that is no line speed leaves the link where it is.
@@ -135,8 +110,8 @@ TEST_F(SimSetupTest, ResetToDefaultsBringsBackTheFirstSetup) {
   Start(Options(19200, 1000), 19200);
   Run(200);
   const sim::SetupFields first = sim_->Model().setup;
-  HostSends(sim::EncodeSetup(HostsSetup()));
-  ASSERT_EQ(sim_->Model().setup, HostsSetup());
+  HostSends(sim::EncodeSetup(testsupport::TypicalSetup()));
+  ASSERT_EQ(sim_->Model().setup, testsupport::TypicalSetup());
   HostSends(sim::EncodeCommand(sim::kCmdResetToDefaults, 0, 0));
   EXPECT_EQ(sim_->Model().setup, first);
   EXPECT_EQ(sim_->Model().setup.baud[0], 19200);
@@ -146,7 +121,7 @@ TEST_F(SimSetupTest, ASetupWithABadChecksumIsDropped) {
   Start();
   Run(200);
   const sim::SetupFields before = sim_->Model().setup;
-  sim::SetupFields changed = HostsSetup();
+  sim::SetupFields changed = testsupport::TypicalSetup();
   changed.mode = 2;  // no 01 01 at the head of what follows the marker
   Bytes damaged = sim::EncodeSetup(changed);
   damaged[190] ^= 0x01;

@@ -1,16 +1,15 @@
 #include "support/Pty.h"
 
 #include <fcntl.h>
-#include <poll.h>
 #include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
-#include <cerrno>
-#include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
+
+#include "support/FdIo.h"
 
 namespace testsupport {
 
@@ -102,49 +101,15 @@ void Pty::ReleaseSlave() {
 }
 
 void Pty::Write(const void* data, size_t count) {
-  const auto* p = static_cast<const uint8_t*>(data);
-  while (count > 0) {
-    ssize_t n = ::write(master_, p, count);
-    if (n > 0) {
-      p += n;
-      count -= static_cast<size_t>(n);
-    } else if (n < 0 && (errno == EAGAIN || errno == EINTR)) {
-      struct pollfd pfd {
-        master_, POLLOUT, 0
-      };
-      ::poll(&pfd, 1, 100);
-    } else {
-      throw std::runtime_error("write to pty master failed");
-    }
-  }
+  WriteAll(master_, data, count, "pty master");
 }
 
 std::vector<uint8_t> Pty::ReadAvailable() {
-  std::vector<uint8_t> out;
-  uint8_t buf[4096];
-  for (;;) {
-    ssize_t n = ::read(master_, buf, sizeof buf);
-    if (n <= 0) break;
-    out.insert(out.end(), buf, buf + n);
-  }
-  return out;
+  return testsupport::ReadAvailable(master_);
 }
 
 std::vector<uint8_t> Pty::ReadFor(size_t count, int timeoutMs) {
-  // Wall-clock time: a poll that returns early for a trickle of bytes must not use up
-  // the time-out faster than it passes.
-  const auto end = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
-  std::vector<uint8_t> out;
-  for (;;) {
-    auto more = ReadAvailable();
-    out.insert(out.end(), more.begin(), more.end());
-    if (out.size() >= count || std::chrono::steady_clock::now() >= end) break;
-    struct pollfd pfd {
-      master_, POLLIN, 0
-    };
-    ::poll(&pfd, 1, 10);
-  }
-  return out;
+  return testsupport::ReadFor(master_, count, timeoutMs);
 }
 
 int Pty::SlaveBaud() const {

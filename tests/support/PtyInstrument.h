@@ -37,7 +37,7 @@ class PtyInstrument {
   std::string ReceivedText();
   // Waits, in wall-clock time, until `count` bytes in all have come from the program
   // or `timeoutMs` passed: the pty hands bytes on a moment after they were written.
-  std::string ReceivedText(size_t count, int timeoutMs = 1000);
+  std::string ReceivedText(size_t count, int timeoutMs = 5000);
 
   // Writes what is due by the harness clock and reads what the program wrote.
   void Service();
