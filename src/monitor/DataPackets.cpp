@@ -47,14 +47,14 @@ DataPacketResult Record(int32_t recordingType, int64_t& recordedBytes, const uin
                         int32_t length) {
   switch (recordingType) {
     case datafiles::kRecordingContinuous:
-      if (!datafiles::AppendArchiveRecord(record, static_cast<size_t>(length)))
+      if (!datafiles::AppendArchiveRecord({record, static_cast<size_t>(length)}))
         return kRecordContinuousFailed;
       recordedBytes += length;
       return kRecordWrittenContinuous;
     case datafiles::kRecordingOneHour:
     case datafiles::kRecordingOneDay:
       if (forms::Form1) forms::Form1->OpenTimedArchive();
-      if (!datafiles::AppendArchiveRecord(record, static_cast<size_t>(length)))
+      if (!datafiles::AppendArchiveRecord({record, static_cast<size_t>(length)}))
         return kRecordTimedFailed;
       recordedBytes += length;
       return kRecordWrittenTimed;
