@@ -1,6 +1,7 @@
-// Archive recording: the records HandleDataPacket accepts, appended to one continuous
-// file or to one file per hour or per day, as the host holds them (header in host
-// order). The state of the recording and of its stream lives here.
+// Archive recording: the records HandleDataPacket accepts, handed on through the
+// monitor's record sink (connected by app/), appended to one continuous file or to one
+// file per hour or per day, as the host holds them (header in host order). The state of
+// the recording and of its stream lives here.
 #pragma once
 
 #include <cstdint>
