@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <iterator>
 #include <memory>
+#include <span>
 
 #include "app/MainLoop.h"
 #include "config/FactorySettings.h"
@@ -77,6 +78,7 @@ void ResetModuleState() {
   datafiles::ResetReplay();
   datafiles::ResetAnnotations();
   monitor::ResetDataPackets();
+  monitor::SetRecordSink(nullptr);
   datafiles::ResetRunDirectory();
   datafiles::ResetUpload();
   toolkit::ResetTerminated();
@@ -115,7 +117,8 @@ void OpenWindow(std::size_t w) {
   kWindowRows[w].point(Windows[w].get());
 }
 
-// Who takes each packet type once it has left the receive buffer.
+// Who takes each packet type once it has left the receive buffer, and who keeps a data
+// record once the monitor has taken it.
 void ConnectPacketConsumers() {
   kvlink::SetPacketConsumer(kvlink::kReplyPacket, [](const uint8_t* packet, int, int) {
     monitor::SetBadFlashCount(kvlink::GetI16LE(packet + 2));
@@ -125,6 +128,13 @@ void ConnectPacketConsumers() {
     auto& recording = datafiles::Recording;
     monitor::HandleDataPacket(length - 4, recording.CurrentRecordingType, recording.RecordedBytes,
                               kvlink::Receive.ReceivedDataPacket.data() + 2);
+  });
+  // A record the monitor has taken goes to the archive; a one-hour or one-day archive is
+  // opened (under its name for the hour or the day) by the record that finds it closed.
+  monitor::SetRecordSink([](int32_t recordingType, std::span<const uint8_t> record) {
+    if (recordingType != datafiles::kRecordingContinuous && forms::Form1)
+      forms::Form1->OpenTimedArchive();
+    return datafiles::AppendArchiveRecord(record);
   });
   kvlink::SetReceivedBytesTap(monitor::OfferLoggerBytes);
   kvlink::SetReplaySource(datafiles::ReadReplayPacket);

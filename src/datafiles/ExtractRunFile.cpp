@@ -100,7 +100,7 @@ Output OutputOf(int type, int32_t option) {
   return {};
 }
 
-ExtractFile& Archive() {
+platform::OutputFile& Archive() {
   return Extraction.ExtractOutputFiles[kSlotArchive].file;
 }
 
@@ -130,10 +130,10 @@ void DispatchRecord(int type, int size, int32_t option) {
     kvlink::ShowWarning(Format("Unknown Type:  %d %02x", type, type), "Record Not Saved");
   }
   const Output output = OutputOf(type, option);
-  ExtractFile* out = output.slot < 0
-                         ? nullptr
-                         : OpenExtractFile(output.slot, output.option, kSlotNames[output.slot],
-                                           Upload.CurrentRunNumber);
+  platform::OutputFile* out =
+      output.slot < 0 ? nullptr
+                      : OpenExtractFile(output.slot, output.option, kSlotNames[output.slot],
+                                        Upload.CurrentRunNumber);
   if (type == kArchiveHxMux) TakeArchiveRecord(size, option);
   if (out) {
     if (IsMuxRecordType(type)) {
@@ -182,14 +182,17 @@ std::optional<int16_t> RunNumberFromPath(const std::string& path) {
   return static_cast<int16_t>(static_cast<uint16_t>(value));
 }
 
-ExtractFile* OpenExtractFile(int slot, int32_t option, const char* nameFormat, int32_t runNumber) {
+platform::OutputFile* OpenExtractFile(int slot, int32_t option, const char* nameFormat,
+                                      int32_t runNumber) {
   ExtractOutput& out = Extraction.ExtractOutputFiles[static_cast<size_t>(slot)];
   if (out.file.IsOpen()) return &out.file;
   if (option != kExtractArchivePlusRaw) return nullptr;
   const std::string name = Format(nameFormat, runNumber);
   std::string error;
   platform::OpenRefusal why;
-  if (out.file.Create(OutputPath(Extraction.OutputFolder, name), &error, &why)) return &out.file;
+  if (out.file.Open(OutputPath(Extraction.OutputFolder, name), platform::WriteMode::Truncate,
+                    &error, &why))
+    return &out.file;
   if (!out.warned) {
     out.warned = true;
     // A FIFO, a device or a folder of that name is refused without waiting; what it is
@@ -214,7 +217,7 @@ void SplitArchiveRecord(int32_t runNumber, int16_t dataLength, const std::array<
     const auto count = static_cast<size_t>(counts[static_cast<size_t>(c)]);
     if (count == 0) continue;
     const int slot = c == 8 ? int{kSlotAnalog} : kSlotPort1 + c;
-    if (ExtractFile* out =
+    if (platform::OutputFile* out =
             OpenExtractFile(slot, kExtractArchivePlusRaw, kSlotNames[slot], runNumber)) {
       out->Write(data.subspan(offset, count));
       CheckWritten(slot);
@@ -225,21 +228,22 @@ void SplitArchiveRecord(int32_t runNumber, int16_t dataLength, const std::array<
 
 void WriteExtractLog(int32_t code, int32_t size, int32_t time) {
   if (monitor::StatsWindow.DebugLogOn == 0) return;
-  ExtractFile& log = Extraction.ExtractLogFile;
+  platform::OutputFile& log = Extraction.ExtractLogFile;
   if (!Extraction.ExtractLogOpen) {
-    if (!log.Create(OutputPath(Extraction.OutputFolder, "log.dat"))) return;
+    if (!log.Open(OutputPath(Extraction.OutputFolder, "log.dat"), platform::WriteMode::Truncate))
+      return;
     Extraction.ExtractLogLastTime = 0;
     Extraction.ExtractLogOpen = 1;
   }
   const std::string line = Format("Type %d Size %d ms %ld Offset %lld\n", code, size, long{time},
                                   static_cast<long long>(log.Length()));
-  log.Write(line.data(), line.size());
+  log.Write(line);
   if (code == kLogArchiveRecord && time > 0) {
     // In 64 bits: ten times a 32-bit time does not fit 32.
     const std::string gap =
         Format("%cTime = %lld %lld\r\n", '\t', static_cast<long long>(time) * 10,
                (static_cast<long long>(time) - Extraction.ExtractLogLastTime) * 10);
-    log.Write(gap.data(), gap.size());
+    log.Write(gap);
     Extraction.ExtractLogLastTime = time;
   }
   if (code == kLogEndOfRun) {
@@ -277,10 +281,11 @@ void ExtractRunFile(const std::string& path, int32_t option, const std::string& 
   Repack.ExtractTimeBase = -1;
   {
     // A log that cannot be created is only not kept; one that is no regular file is said.
-    ExtractFile emptyLog;
+    platform::OutputFile emptyLog;
     std::string error;
     platform::OpenRefusal why;
-    if (!emptyLog.Create(OutputPath(folder, "log.dat"), &error, &why) &&
+    if (!emptyLog.Open(OutputPath(folder, "log.dat"), platform::WriteMode::Truncate, &error,
+                       &why) &&
         why == platform::OpenRefusal::NotRegular)
       kvlink::ShowWarning(kFileError, "Unable to create log.dat: " + error);
     emptyLog.Close();
@@ -326,6 +331,12 @@ void ExtractRunFile(const std::string& path, int32_t option, const std::string& 
 void ResetExtraction() {
   CloseOutputs();
   Extraction = {};
+}
+
+std::string OutputPath(const std::string& folder, const std::string& name) {
+  if (folder.empty()) return name;
+  if (folder.back() == '/') return folder + name;
+  return folder + '/' + name;
 }
 
 }  // namespace datafiles

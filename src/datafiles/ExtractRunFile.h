@@ -10,8 +10,8 @@
 #include <span>
 #include <string>
 
-#include "datafiles/ExtractFile.h"
 #include "datafiles/RunFileRecord.h"
+#include "platform/OutputFile.h"
 
 namespace datafiles {
 
@@ -29,7 +29,7 @@ enum ExtractSlot : int {
 };
 
 struct ExtractOutput {
-  ExtractFile file;
+  platform::OutputFile file;
   bool warned = false;  // one warning per file per extraction
 };
 
@@ -40,7 +40,7 @@ struct ExtractionState {
   // Each record's body is read into it; short bodies leave earlier bytes past their end.
   std::array<uint8_t, kMaxRunFileBody> RecordBuffer{};
   // The debug trace.
-  ExtractFile ExtractLogFile;
+  platform::OutputFile ExtractLogFile;
   int32_t ExtractLogOpen = 0;
   int32_t ExtractLogLastTime = 0;
 };
@@ -59,7 +59,8 @@ void ExtractRunFile(const std::string& path, int32_t option, const std::string& 
 
 // The file of `slot`, created empty on its first need when `option` is 1; nothing when
 // it is not open. A creation that fails is tried again by the next record of its kind.
-ExtractFile* OpenExtractFile(int slot, int32_t option, const char* nameFormat, int32_t runNumber);
+platform::OutputFile* OpenExtractFile(int slot, int32_t option, const char* nameFormat,
+                                      int32_t runNumber);
 
 // Appends each channel of an archive record's data to its port or analog file, when the
 // counts are none negative, add up to `dataLength`, and `data` holds them.
@@ -72,5 +73,9 @@ inline constexpr int32_t kLogEndOfRun = 999;
 void WriteExtractLog(int32_t code, int32_t size, int32_t time);
 
 void ResetExtraction();
+
+// `name` in `folder`, joined with '/'; an empty folder leaves the bare name (the current
+// folder).
+std::string OutputPath(const std::string& folder, const std::string& name);
 
 }  // namespace datafiles

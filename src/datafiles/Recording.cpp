@@ -1,11 +1,6 @@
 #include "datafiles/Recording.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
 #include <cstring>
 
 #include "datafiles/Replay.h"
@@ -13,17 +8,13 @@
 #include "link/HostClock.h"
 #include "link/Warning.h"
 #include "platform/Format.h"
-#include "platform/OpenFile.h"
+#include "platform/RecordFile.h"
 
 namespace datafiles {
 
 RecordingState Recording;
 
 namespace {
-
-std::string Reason(int err) {
-  return std::strerror(err);
-}
 
 void MarkWriteFailure(const std::string& why) {
   if (Recording.WriteFailureEpisode) return;
@@ -34,75 +25,41 @@ void MarkWriteFailure(const std::string& why) {
                        Recording.ArchiveFileName.c_str(), why.c_str());
 }
 
-// Size of an open file by fstat: an append open's position says nothing until written.
-bool FileSize(int fd, off_t* size) {
-  struct stat st;
-  if (::fstat(fd, &st) != 0) return false;
-  *size = st.st_size;
-  return true;
-}
-
 }  // namespace
 
 bool OpenArchiveStream(const std::string& path, bool append, std::string* error) {
   CloseArchiveStream();
-  auto fail = [&](std::string why) {
+  // A FIFO or a device at the name is refused without waiting.
+  std::string failure;
+  const int fd = platform::OpenRecordFile(
+      path, append ? platform::WriteMode::Append : platform::WriteMode::Truncate, &failure);
+  if (fd < 0) {
+    // "PATH: REASON": the messages name the file themselves.
+    std::string why = failure.substr(std::min(failure.size(), path.size() + 2));
     Recording.OpenError = why;
     if (error) *error = std::move(why);
     return false;
-  };
-  // A FIFO or a device at the name is refused without waiting.
-  std::string failure;
-  const int fd = platform::OpenFileForWriting(
-      path, append ? platform::WriteMode::Append : platform::WriteMode::Truncate, &failure);
-  // "PATH: REASON": the messages name the file themselves.
-  if (fd < 0) return fail(failure.substr(std::min(failure.size(), path.size() + 2)));
-  // Always appending: after a failed record is cut back, the next one goes at the
-  // new end, not at the offset the failed write left behind.
-  const int flags = ::fcntl(fd, F_GETFL);
-  if (flags < 0 || ::fcntl(fd, F_SETFL, flags | O_APPEND) != 0) {
-    const int err = errno;
-    ::close(fd);
-    return fail(Reason(err));
   }
   Recording.RecordingFile = fd;
   return true;
 }
 
 void CloseArchiveStream() {
-  if (Recording.RecordingFile < 0) return;
-  ::close(Recording.RecordingFile);
-  Recording.RecordingFile = -1;
+  platform::CloseRecordFile(&Recording.RecordingFile);
 }
 
-bool AppendArchiveRecord(const uint8_t* bytes, size_t length) {
-  const int fd = Recording.RecordingFile;
-  if (fd < 0) {
+bool AppendArchiveRecord(std::span<const uint8_t> record) {
+  if (Recording.RecordingFile < 0) {
     MarkWriteFailure(Recording.OpenError.empty() ? std::string("the file is not open")
                                                  : Recording.OpenError);
     return false;
   }
-  off_t before = 0;
-  if (!FileSize(fd, &before)) {
-    MarkWriteFailure(Reason(errno));
-    return false;
-  }
-  // Every byte of the record goes to the system, or none stays in the file.
-  size_t done = 0;
-  while (done < length) {
-    const ssize_t n = ::write(fd, bytes + done, length - done);
-    if (n > 0) {
-      done += static_cast<size_t>(n);
-      continue;
-    }
-    if (n < 0 && errno == EINTR) continue;
-    const int err = n < 0 ? errno : ENOSPC;
-    if (done > 0 && ::ftruncate(fd, before) != 0) {
-      // The cut failed too: the file may end in part of a record; say so.
-      MarkWriteFailure(Reason(err) + " (and the partial record could not be removed)");
-      return false;
-    }
-    MarkWriteFailure(Reason(err));
+  const platform::AppendResult result = platform::AppendRecord(Recording.RecordingFile, record);
+  if (!result) {
+    std::string why = std::strerror(result.error);
+    // The cut failed too: the file may end in part of a record; say so.
+    if (result.partLeft) why += " (and the partial record could not be removed)";
+    MarkWriteFailure(why);
     return false;
   }
   Recording.WriteFailureEpisode = false;
@@ -176,17 +133,9 @@ void TForm1::PrepareTimedArchive() {
                                                            : "24 Hour Archive File:  %s";
   LBArchiveFileName->SetCaption(platform::Format(label, Recording.ArchiveFileName.c_str()));
   // Created when missing, and measured; the first record opens it again (and says so
-  // when it cannot).
-  const int fd =
-      platform::OpenFileForWriting(Recording.ArchiveFileName, platform::WriteMode::Keep, nullptr);
-  if (fd < 0) {
-    // No file to measure: an earlier recording's size must not stay on show.
-    Recording.RecordedBytes = 0;
-    return;
-  }
-  struct stat st;
-  if (::fstat(fd, &st) == 0) Recording.RecordedBytes = st.st_size;
-  ::close(fd);
+  // when it cannot). With no file to measure, an earlier recording's size must not stay
+  // on show.
+  Recording.RecordedBytes = platform::MeasureRecordFile(Recording.ArchiveFileName).value_or(0);
 }
 
 int32_t TForm1::OpenTimedArchive() {

@@ -1,10 +1,11 @@
-// Archive recording: the records HandleDataPacket accepts, appended to one continuous
-// file or to one file per hour or per day, as the host holds them (header in host
-// order). The state of the recording and of its stream lives here.
+// Archive recording: the records HandleDataPacket accepts, handed on through the
+// monitor's record sink (connected by app/), appended to one continuous file or to one
+// file per hour or per day, as the host holds them (header in host order). The state of
+// the recording and of its stream lives here.
 #pragma once
 
-#include <cstddef>
 #include <cstdint>
+#include <span>
 #include <string>
 
 namespace datafiles {
@@ -40,10 +41,11 @@ struct RecordingState {
 };
 extern RecordingState Recording;
 
-// Appends `length` bytes as one record to the open stream and hands them to the
-// system. A failed or short write cuts the file back to its length before the record
-// and marks the failure for the next status step; false then (and with no stream).
-bool AppendArchiveRecord(const uint8_t* bytes, size_t length);
+// Appends one record to the open stream and hands it to the system
+// (platform::AppendRecord). A failed or short write cuts the file back to its length
+// before the record and marks the failure for the next status step; false then (and
+// with no stream).
+bool AppendArchiveRecord(std::span<const uint8_t> record);
 
 // One-hour: "%s%02d_%03d.%03d" of base, year % 100, day of year, hour; one-day:
 // "%s%02d.%03d" of base, year % 100, day of year. From the host clock's local time.

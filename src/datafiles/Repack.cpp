@@ -30,7 +30,7 @@ using ChannelSpans = std::array<std::span<const uint8_t>, monitor::kArchiveChann
 // flushed after the first four bytes, the length, the time stamp, each count, each
 // channel's bytes and the trailer.
 void WriteRecord(const ChannelSpans& part, const RecordTag& tag, bool flushEachPiece,
-                 ExtractFile& out) {
+                 platform::OutputFile& out) {
   using namespace monitor::archive_offset;
   monitor::ArchiveHeader h;
   h.format = 1;
@@ -66,7 +66,7 @@ void WriteRecord(const ChannelSpans& part, const RecordTag& tag, bool flushEachP
 // with the same time stamp and sequence numbers that follow one another, filled channel
 // by channel so that each channel's bytes stay in order. Returns how many were written.
 int WriteGathered(const RepackChannels& channels, const RecordTag& tag, bool flushEachPiece,
-                  ExtractFile& out) {
+                  platform::OutputFile& out) {
   std::array<size_t, monitor::kArchiveChannels> done{};
   size_t channel = 0;
   int records = 0;
@@ -90,7 +90,7 @@ int WriteGathered(const RepackChannels& channels, const RecordTag& tag, bool flu
   return records;
 }
 
-void WriteMuxWindow(ExtractFile& archive) {
+void WriteMuxWindow(platform::OutputFile& archive) {
   RepackState& r = Repack;
   r.MuxRecordSequence = static_cast<uint8_t>(
       r.MuxRecordSequence +
@@ -100,7 +100,8 @@ void WriteMuxWindow(ExtractFile& archive) {
 
 }  // namespace
 
-void PackMuxRecord(int type, int size, std::span<const uint8_t> body, ExtractFile& archive) {
+void PackMuxRecord(int type, int size, std::span<const uint8_t> body,
+                   platform::OutputFile& archive) {
   RepackState& r = Repack;
   if (type == kEndOfRunFile) {
     if (Gathered(r.MuxChannels) > 0) WriteMuxWindow(archive);
@@ -130,7 +131,8 @@ void PackMuxRecord(int type, int size, std::span<const uint8_t> body, ExtractFil
   count += static_cast<int32_t>(length);
 }
 
-void PackMeterRecords(int type, int size, std::span<const uint8_t> body, ExtractFile& stream) {
+void PackMeterRecords(int type, int size, std::span<const uint8_t> body,
+                      platform::OutputFile& stream) {
   RepackState& r = Repack;
   const int channel = MeterChannelOf(type);
   if (channel >= 0) {

@@ -14,8 +14,8 @@
 #include <cstdint>
 #include <span>
 
-#include "datafiles/ExtractFile.h"
 #include "monitor/ArchiveRecord.h"
+#include "platform/OutputFile.h"
 
 namespace datafiles {
 
@@ -58,11 +58,13 @@ extern RepackState Repack;
 // and the link take: a larger window or meter record goes out as several records in a
 // row with the same time stamp and consecutive sequence numbers. The meter re-packer
 // then numbers the records after a split on from there, so that none repeats a number.
-void PackMuxRecord(int type, int size, std::span<const uint8_t> body, ExtractFile& archive);
+void PackMuxRecord(int type, int size, std::span<const uint8_t> body,
+                   platform::OutputFile& archive);
 // Every record while the archive is open, and kEndOfRunFile at the end; acts on the
 // meter records and ARCHIVE HEADER only. A record carries the sequence, time unit and
 // time of the header that opened it. Flushes after each piece it writes.
-void PackMeterRecords(int type, int size, std::span<const uint8_t> body, ExtractFile& stream);
+void PackMeterRecords(int type, int size, std::span<const uint8_t> body,
+                      platform::OutputFile& stream);
 
 void ResetRepack();
 

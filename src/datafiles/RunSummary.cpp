@@ -2,10 +2,10 @@
 
 #include <ctime>
 
-#include "datafiles/ExtractFile.h"
+#include "datafiles/ExtractRunFile.h"
 #include "link/Warning.h"
 #include "platform/Format.h"
-#include "platform/TextFile.h"
+#include "platform/OutputFile.h"
 
 namespace datafiles {
 
@@ -259,9 +259,9 @@ void WriteRunSummary(std::span<uint8_t> record, const std::string& folder, int32
                         Format("Summary Record Too Short (%zu Bytes): Not Saved", record.size()));
     return;
   }
-  platform::CrLfWriter file;
+  platform::OutputFile file;
   if (!file.Open(OutputPath(folder, Format("Summary.%03d", runNumber)),
-                 platform::CrLfWriter::Mode::Truncate)) {
+                 platform::WriteMode::Truncate)) {
     kvlink::ShowWarning(kFileError, "Unable to create Summary File");
     return;
   }

@@ -205,7 +205,7 @@ int32_t TForm1::RequestNextRunUpload() {
     // A FIFO or a device at the name is refused without waiting, and said so.
     std::string error;
     platform::OpenRefusal why;
-    if (!Upload.UploadFile.Create(path, &error, &why)) {
+    if (!Upload.UploadFile.Open(path, platform::WriteMode::Truncate, &error, &why)) {
       // With no file there is nowhere to put a block: the batch ends here, before the
       // logger is asked for anything.
       std::string text = "The Run File could not be Created";

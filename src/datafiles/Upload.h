@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "datafiles/ExtractFile.h"
+#include "platform/OutputFile.h"
 
 namespace datafiles {
 
@@ -27,7 +27,7 @@ struct UploadBatchState {
   int32_t CurrentRunIndex = -1;
   std::string UploadFolder;
   std::string UploadFileName;
-  ExtractFile UploadFile;  // open from a file's request to its end block
+  platform::OutputFile UploadFile;  // open from a file's request to its end block
   // A write to UploadFile failed: nothing more goes to it.
   bool UploadWriteFailed = false;
   uint32_t UploadExpectedBytes = 0;

@@ -2,6 +2,7 @@
 
 #include <cstring>
 #include <span>
+#include <utility>
 
 #include "datafiles/PcPortTable.h"
 #include "datafiles/Recording.h"
@@ -43,24 +44,19 @@ void PassToPcPorts(const ArchiveHeader& h, const uint8_t* data) {
   }
 }
 
+// Who keeps a taken record: the archive, once app/ has connected it.
+RecordSink gRecordSink;
+
 DataPacketResult Record(int32_t recordingType, int64_t& recordedBytes, const uint8_t* record,
                         int32_t length) {
-  switch (recordingType) {
-    case datafiles::kRecordingContinuous:
-      if (!datafiles::AppendArchiveRecord(record, static_cast<size_t>(length)))
-        return kRecordContinuousFailed;
-      recordedBytes += length;
-      return kRecordWrittenContinuous;
-    case datafiles::kRecordingOneHour:
-    case datafiles::kRecordingOneDay:
-      if (forms::Form1) forms::Form1->OpenTimedArchive();
-      if (!datafiles::AppendArchiveRecord(record, static_cast<size_t>(length)))
-        return kRecordTimedFailed;
-      recordedBytes += length;
-      return kRecordWrittenTimed;
-    default:
-      return kRecordNotRecorded;
-  }
+  const bool timed =
+      recordingType == datafiles::kRecordingOneHour || recordingType == datafiles::kRecordingOneDay;
+  if (!timed && recordingType != datafiles::kRecordingContinuous) return kRecordNotRecorded;
+  const bool written =
+      gRecordSink && gRecordSink(recordingType, {record, static_cast<size_t>(length)});
+  if (!written) return timed ? kRecordTimedFailed : kRecordContinuousFailed;
+  recordedBytes += length;
+  return timed ? kRecordWrittenTimed : kRecordWrittenContinuous;
 }
 
 }  // namespace
@@ -112,6 +108,10 @@ DataPacketResult HandleDataPacket(int32_t length, int32_t recordingType, int64_t
   CaptureForDisplay(h, data);
   if (u > 0) PassToPcPorts(h, data);
   return Record(recordingType, recordedBytes, record, length);
+}
+
+void SetRecordSink(RecordSink sink) {
+  gRecordSink = std::move(sink);
 }
 
 void ResetUnitCounters() {

@@ -6,6 +6,8 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
+#include <span>
 
 namespace monitor {
 
@@ -41,10 +43,17 @@ struct DataPacketState {
 extern DataPacketState DataPackets;
 
 // `record` holds one archive record of `length` bytes (n + 32) with its header
-// big-endian; the header is turned to host order in place. `recordedBytes` grows by
-// `length` for each record written to the archive of `recordingType`.
+// big-endian; the header is turned to host order in place. Under a recording
+// `recordingType` it goes to the record sink, and `recordedBytes` grows by `length` for
+// each record the sink keeps.
 DataPacketResult HandleDataPacket(int32_t length, int32_t recordingType, int64_t& recordedBytes,
                                   uint8_t* record);
+
+// Where a record goes once it has been taken, when a recording is in force: true when
+// it was kept whole. app/ connects the archive at start-up, as it connects the link's
+// packet consumers; with none connected, nothing is recorded.
+using RecordSink = std::function<bool(int32_t recordingType, std::span<const uint8_t> record)>;
+void SetRecordSink(RecordSink sink);
 
 // The per-unit counters to 0; the sequences and ModErrors stay, so no gap follows.
 void ResetUnitCounters();

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/OpenFile.h"
+#include "platform/RecordFile.h"
 
 namespace platform {
 namespace {
@@ -23,20 +24,6 @@ std::string Why(const std::string& path, const char* what, int err) {
 
 void SetError(std::string* error, std::string text) {
   if (error != nullptr) *error = std::move(text);
-}
-
-bool WriteAll(int fd, const char* p, size_t count) {
-  while (count > 0) {
-    ssize_t n = ::write(fd, p, count);
-    if (n < 0 && errno == EINTR) continue;
-    if (n <= 0) {
-      if (n == 0) errno = EIO;
-      return false;
-    }
-    p += n;
-    count -= static_cast<size_t>(n);
-  }
-  return true;
 }
 
 std::string FolderOf(const std::string& path) {
@@ -124,7 +111,7 @@ bool WriteFileAtomic(const std::string& path, const std::string& bytes, std::str
     SetError(error, Why(path, what, err));
     return false;
   };
-  if (!WriteAll(fd, bytes.data(), bytes.size())) return abandon("cannot write", errno);
+  if (const int err = WriteAll(fd, bytes.data(), bytes.size())) return abandon("cannot write", err);
   if (::fchmod(fd, mode) != 0) return abandon("cannot set the mode", errno);
   if (::fsync(fd) != 0) return abandon("cannot sync", errno);
   if (::rename(temp.data(), path.c_str()) != 0) return abandon("cannot replace", errno);
@@ -173,64 +160,6 @@ bool ReadFileHead(const std::string& path, std::size_t limit, std::string* out, 
 void AppendCrLfLine(std::string* text, std::string_view line) {
   text->append(line);
   text->append("\r\n");
-}
-
-CrLfWriter::~CrLfWriter() {
-  if (file_ != nullptr) std::fclose(file_);
-}
-
-bool CrLfWriter::Open(const std::string& path, Mode mode, std::string* error) {
-  if (file_ != nullptr) Close();
-  error_.clear();
-  path_ = path;
-  // Close-on-exec, and a FIFO or a device at the name refused without waiting.
-  file_ = OpenStreamForWriting(path, mode == Mode::Append ? WriteMode::Append : WriteMode::Truncate,
-                               &error_);
-  if (file_ == nullptr) {
-    SetError(error, error_);
-    return false;
-  }
-  return true;
-}
-
-void CrLfWriter::Fail(const char* what, int err) {
-  if (error_.empty()) error_ = Why(path_, what, err);
-}
-
-bool CrLfWriter::Write(std::string_view text) {
-  if (!Ok()) return false;
-  if (file_ == nullptr) {
-    Fail("cannot write", EBADF);
-    return false;
-  }
-  if (!text.empty() && std::fwrite(text.data(), 1, text.size(), file_) != text.size()) {
-    Fail("cannot write", errno);
-    return false;
-  }
-  return true;
-}
-
-bool CrLfWriter::WriteLine(std::string_view line) {
-  return Write(line) && Write("\r\n");
-}
-
-bool CrLfWriter::Flush() {
-  if (!Ok()) return false;
-  if (file_ != nullptr && std::fflush(file_) != 0) {
-    Fail("cannot write", errno);
-    return false;
-  }
-  return true;
-}
-
-bool CrLfWriter::Close(std::string* error) {
-  if (file_ != nullptr) {
-    Flush();
-    if (std::fclose(file_) != 0) Fail("cannot write", errno);
-    file_ = nullptr;
-  }
-  if (!Ok()) SetError(error, error_);
-  return Ok();
 }
 
 }  // namespace platform

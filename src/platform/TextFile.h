@@ -1,11 +1,10 @@
-// Text and whole-file helpers. Text files end their lines in CR LF. Whole-file saves
-// go to a temporary file in the same folder that is synced and then renamed over the
-// target, so that a failure leaves the old file as it was and no half-written one. A
-// save killed before its rename leaves its temporary file; the next save of the same
-// name removes it.
+// Text and whole-file helpers. Text files end their lines in CR LF (one written line by
+// line is a platform::OutputFile). Whole-file saves go to a temporary file in the same
+// folder that is synced and then renamed over the target, so that a failure leaves the
+// old file as it was and no half-written one. A save killed before its rename leaves its
+// temporary file; the next save of the same name removes it.
 #pragma once
 
-#include <cstdio>
 #include <string>
 #include <string_view>
 
@@ -30,41 +29,5 @@ bool ReadFileHead(const std::string& path, std::size_t limit, std::string* out, 
 
 // Appends `line` and CR LF to `text`: for building a file that WriteFileAtomic saves.
 void AppendCrLfLine(std::string* text, std::string_view line);
-
-// Writes a text file line by line, each line ending in CR LF. The first error is kept:
-// later writes do nothing, and Close reports it.
-class CrLfWriter {
- public:
-  enum class Mode { Truncate, Append };
-
-  CrLfWriter() = default;
-  ~CrLfWriter();  // closes; an error at that point is lost, so call Close
-  CrLfWriter(const CrLfWriter&) = delete;
-  CrLfWriter& operator=(const CrLfWriter&) = delete;
-
-  // Only a regular file is opened (OpenStreamForWriting): anything else at `path` is
-  // refused without waiting.
-  bool Open(const std::string& path, Mode mode, std::string* error = nullptr);
-  bool IsOpen() const { return file_ != nullptr; }
-
-  // `line` followed by CR LF.
-  bool WriteLine(std::string_view line);
-  // Text as given, no line end added.
-  bool Write(std::string_view text);
-  // Hands the buffered text to the operating system.
-  bool Flush();
-  // Flushes and closes. False when this or any earlier write failed; `error` says why.
-  bool Close(std::string* error = nullptr);
-
-  bool Ok() const { return error_.empty(); }
-  const std::string& Error() const { return error_; }
-
- private:
-  void Fail(const char* what, int err);
-
-  std::FILE* file_ = nullptr;
-  std::string path_;
-  std::string error_;
-};
 
 }  // namespace platform

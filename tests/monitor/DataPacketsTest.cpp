@@ -5,6 +5,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "datafiles/Recording.h"
 #include "link/LinkStatistics.h"
 #include "link/PortSlots.h"
+#include "monitor/ArchiveRecord.h"
 #include "monitor/DataPackets.h"
 #include "monitor/RawDisplay.h"
 #include "sim/SimData.h"
@@ -308,6 +310,57 @@ TEST_F(DataPacketsTest, WhatIsRecordedByType) {
   std::ifstream in(path, std::ios::binary);
   const Bytes file((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   EXPECT_EQ(file, expected) << "host-order headers, data and #### as received";
+}
+
+// The monitor records through whatever sink is connected: each record under a recording
+// once, in host order with the recording type, and the sink's answer decides the result.
+TEST_F(DataPacketsTest, ARecordReachesTheConnectedSinkOnlyUnderARecording) {
+  struct Call {
+    int32_t type;
+    Bytes record;
+  };
+  std::vector<Call> calls;
+  bool keep = true;
+  monitor::SetRecordSink([&](int32_t type, std::span<const uint8_t> record) {
+    calls.push_back({type, Bytes(record.begin(), record.end())});
+    return keep;
+  });
+  struct Case {
+    int type;
+    bool kept;
+    int want;
+  };
+  using namespace datafiles;
+  const Case cases[] = {
+      {kRecordingOff, true, monitor::kRecordNotRecorded},
+      {kRecordingContinuous, true, monitor::kRecordWrittenContinuous},
+      {kRecordingContinuous, false, monitor::kRecordContinuousFailed},
+      {kRecordingOneHour, true, monitor::kRecordWrittenTimed},
+      {kRecordingOneDay, false, monitor::kRecordTimedFailed},
+      {kRecordingReplay, true, monitor::kRecordNotRecorded},
+      {kRecordingReplayLoop, true, monitor::kRecordNotRecorded},
+  };
+  uint8_t sequence = 0;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.type << (c.kept ? ", kept" : ", refused"));
+    calls.clear();
+    keep = c.kept;
+    Bytes record = Record(1, sequence++, 12);
+    const int64_t before = recorded;
+    EXPECT_EQ(Handle(record, c.type), c.want);
+    const bool recording = c.want != monitor::kRecordNotRecorded;
+    ASSERT_EQ(calls.size(), recording ? 1u : 0u);
+    if (recording) {
+      EXPECT_EQ(calls[0].type, c.type);
+      Bytes hostOrder = record;
+      monitor::SwapArchiveHeader(hostOrder);
+      EXPECT_EQ(calls[0].record, hostOrder);
+    }
+    EXPECT_EQ(recorded - before, recording && c.kept ? 44 : 0);
+  }
+  // With none connected, a recording keeps nothing.
+  monitor::SetRecordSink(nullptr);
+  EXPECT_EQ(Handle(1, sequence++, 8, kRecordingContinuous), monitor::kRecordContinuousFailed);
 }
 
 TEST_F(DataPacketsTest, NoStreamIsAFailedWrite) {

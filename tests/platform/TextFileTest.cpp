@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/OutputFile.h"
+#include "platform/RecordFile.h"
 #include "platform/TextFile.h"
 #include "support/EndsWithin.h"
 #include "support/FileSizeLimit.h"
@@ -21,7 +23,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using platform::CrLfWriter;
+using platform::OutputFile;
 
 class TextFileTest : public testing::Test {
  protected:
@@ -78,8 +80,8 @@ class TextFileTest : public testing::Test {
 
 TEST_F(TextFileTest, WriterEndsEveryLineInCrLf) {
   const std::string path = Path("run.txt");
-  CrLfWriter w;
-  ASSERT_TRUE(w.Open(path, CrLfWriter::Mode::Truncate));
+  OutputFile w;
+  ASSERT_TRUE(w.Open(path, platform::WriteMode::Truncate));
   EXPECT_TRUE(w.WriteLine("Port 1:"));
   EXPECT_TRUE(w.WriteLine(""));
   EXPECT_TRUE(w.Write("12.5,"));
@@ -88,12 +90,12 @@ TEST_F(TextFileTest, WriterEndsEveryLineInCrLf) {
   EXPECT_TRUE(w.Close(&error)) << error;
   EXPECT_EQ(Contents(path), "Port 1:\r\n\r\n12.5,7\r\n");
 
-  ASSERT_TRUE(w.Open(path, CrLfWriter::Mode::Append));
+  ASSERT_TRUE(w.Open(path, platform::WriteMode::Append));
   EXPECT_TRUE(w.WriteLine("more"));
   EXPECT_TRUE(w.Close());
   EXPECT_EQ(Contents(path), "Port 1:\r\n\r\n12.5,7\r\nmore\r\n");
 
-  ASSERT_TRUE(w.Open(path, CrLfWriter::Mode::Truncate));
+  ASSERT_TRUE(w.Open(path, platform::WriteMode::Truncate));
   EXPECT_TRUE(w.WriteLine("new"));
   EXPECT_TRUE(w.Close());
   EXPECT_EQ(Contents(path), "new\r\n");
@@ -105,10 +107,10 @@ TEST_F(TextFileTest, WriterEndsEveryLineInCrLf) {
 }
 
 TEST_F(TextFileTest, WriterReportsErrorsAndKeepsTheFirst) {
-  CrLfWriter w;
+  OutputFile w;
   std::string error;
   const std::string nowhere = Path("missing-folder/run.txt");
-  EXPECT_FALSE(w.Open(nowhere, CrLfWriter::Mode::Truncate, &error));
+  EXPECT_FALSE(w.Open(nowhere, platform::WriteMode::Truncate, &error));
   EXPECT_NE(error.find(nowhere), std::string::npos) << error;
   EXPECT_FALSE(w.WriteLine("lost"));
   EXPECT_FALSE(w.Close());
@@ -117,7 +119,7 @@ TEST_F(TextFileTest, WriterReportsErrorsAndKeepsTheFirst) {
   // failure is not swallowed by the close.
   const std::string full = Path("full.txt");
   testsupport::FileSizeLimit noRoom(0);
-  ASSERT_TRUE(w.Open(full, CrLfWriter::Mode::Truncate, &error)) << error;
+  ASSERT_TRUE(w.Open(full, platform::WriteMode::Truncate, &error)) << error;
   EXPECT_TRUE(w.Ok());
   w.WriteLine("first");
   EXPECT_FALSE(w.Flush());
@@ -126,10 +128,88 @@ TEST_F(TextFileTest, WriterReportsErrorsAndKeepsTheFirst) {
   EXPECT_FALSE(w.Close(&error));
   EXPECT_NE(error.find("File too large"), std::string::npos) << error;
 
-  ASSERT_TRUE(w.Open(full, CrLfWriter::Mode::Truncate));
+  ASSERT_TRUE(w.Open(full, platform::WriteMode::Truncate));
   w.WriteLine("only at close");
   EXPECT_FALSE(w.Close(&error));
   EXPECT_NE(error.find(full), std::string::npos) << error;
+}
+
+// Bytes go out as they are, counted; a file handed to another writer, or replaced by
+// an empty one, is closed with what it had buffered, as a reset of the module state that
+// holds it does.
+TEST_F(TextFileTest, OutputFileWritesBytesAsTheyAreAndKeepsThemWhenGivenOver) {
+  const std::string path = Path("run.dat");
+  const std::vector<uint8_t> bytes{'\n', '\r', 0, 0xFF, 'a', '\n'};
+  OutputFile w;
+  ASSERT_TRUE(w.Open(path, platform::WriteMode::Truncate));
+  EXPECT_TRUE(w.Write(bytes));
+  EXPECT_TRUE(w.Write("text"));
+  EXPECT_EQ(w.Length(), 10);
+  OutputFile taker = std::move(w);
+  EXPECT_FALSE(w.IsOpen());
+  EXPECT_TRUE(taker.WriteLine(""));
+  EXPECT_EQ(taker.Length(), 12);
+  taker = OutputFile();  // closed here, not lost
+  EXPECT_FALSE(taker.IsOpen());
+  EXPECT_EQ(Contents(path), std::string("\n\r\0\xff"
+                                        "a\ntext\r\n",
+                                        12));
+
+  ASSERT_TRUE(taker.Open(path, platform::WriteMode::Append));
+  EXPECT_EQ(taker.Length(), 0) << "counted from the open";
+  taker.Write("+");
+  EXPECT_TRUE(taker.Close());
+  EXPECT_EQ(Contents(path).size(), 13u);
+}
+
+// A record that the disk refuses leaves the file as long as before it, whether nothing
+// or part of it went; the next record goes at the end, even of a file opened emptied.
+TEST_F(TextFileTest, ARecordIsAppendedWholeOrCutBack) {
+  const std::string path = Path("run.arc");
+  Put(path, "old contents");
+  std::string error;
+  const int fd = platform::OpenRecordFile(path, platform::WriteMode::Truncate, &error);
+  ASSERT_GE(fd, 0) << error;
+  EXPECT_EQ(Contents(path), "");
+  auto append = [fd](const std::string& record) {
+    return platform::AppendRecord(
+        fd, std::span(reinterpret_cast<const uint8_t*>(record.data()), record.size()));
+  };
+  EXPECT_TRUE(append("0123456789"));
+  struct Case {
+    const char* what;
+    rlim_t limit;
+  };
+  for (const Case c : {Case{"at the file's end", 10}, Case{"inside the record", 14}}) {
+    SCOPED_TRACE(c.what);
+    platform::AppendResult result;
+    {
+      testsupport::FileSizeLimit full(c.limit);
+      result = append("abcdefgh");
+    }
+    EXPECT_FALSE(result);
+    EXPECT_EQ(result.error, EFBIG);
+    EXPECT_FALSE(result.partLeft);
+    EXPECT_EQ(Contents(path), "0123456789");
+  }
+  // The failed write moved the offset past the cut; the record still goes at the end.
+  ::lseek(fd, 100, SEEK_SET);
+  EXPECT_TRUE(append("ab"));
+  EXPECT_EQ(Contents(path), "0123456789ab");
+  ::close(fd);
+
+  const int again = platform::OpenRecordFile(path, platform::WriteMode::Append, &error);
+  ASSERT_GE(again, 0) << error;
+  EXPECT_TRUE(platform::AppendRecord(again, std::span<const uint8_t>()));
+  int closing = again;
+  platform::CloseRecordFile(&closing);
+  EXPECT_EQ(closing, -1);
+  EXPECT_EQ(Contents(path), "0123456789ab");
+
+  EXPECT_EQ(platform::MeasureRecordFile(path), 12);
+  EXPECT_EQ(platform::MeasureRecordFile(Path("new.arc")), 0);
+  EXPECT_TRUE(fs::is_regular_file(Path("new.arc"))) << "created when missing";
+  EXPECT_EQ(platform::MeasureRecordFile(Path("nowhere/new.arc")), std::nullopt);
 }
 
 TEST_F(TextFileTest, AtomicSaveWritesExactlyTheBytes) {
@@ -255,8 +335,13 @@ TEST_F(TextFileTest, OnlyARegularFileIsWrittenAndNothingWaits) {
       // (A save replaces a symlink loop, as it would any symlink: only the others.)
       if (c.why != platform::OpenRefusal::NotRegular) return;
       platform::WriteFileAtomic(c.path, "new", nullptr);
-      CrLfWriter w;
-      if (w.Open(c.path, CrLfWriter::Mode::Truncate)) w.Close();
+      OutputFile w;
+      if (w.Open(c.path, platform::WriteMode::Truncate)) w.Close();
+      for (WriteMode mode : {WriteMode::Truncate, WriteMode::Append}) {
+        int fd = platform::OpenRecordFile(c.path, mode, nullptr);
+        platform::CloseRecordFile(&fd);
+      }
+      platform::MeasureRecordFile(c.path);
     };
     ASSERT_TRUE(testsupport::EndsWithin(10, everyWriter)) << "an open waited";
     for (WriteMode mode : kModes) {
@@ -274,9 +359,12 @@ TEST_F(TextFileTest, OnlyARegularFileIsWrittenAndNothingWaits) {
     std::string error;
     EXPECT_FALSE(platform::WriteFileAtomic(c.path, "new", &error));
     EXPECT_EQ(error, c.path + ": " + c.error);
-    CrLfWriter w;
-    EXPECT_FALSE(w.Open(c.path, CrLfWriter::Mode::Truncate, &error));
+    OutputFile w;
+    EXPECT_FALSE(w.Open(c.path, platform::WriteMode::Truncate, &error));
     EXPECT_EQ(error, c.path + ": " + c.error);
+    EXPECT_EQ(platform::OpenRecordFile(c.path, WriteMode::Append, &error), -1);
+    EXPECT_EQ(error, c.path + ": " + c.error);
+    EXPECT_EQ(platform::MeasureRecordFile(c.path), std::nullopt);
   }
   EXPECT_TRUE(fs::is_fifo(Path("fifo")));
   EXPECT_TRUE(fs::is_character_file("/dev/zero"));
