@@ -79,6 +79,7 @@ void ResetModuleState() {
   datafiles::ResetAnnotations();
   monitor::ResetDataPackets();
   monitor::SetRecordSink(nullptr);
+  monitor::SetChannelOutput(nullptr);
   datafiles::ResetRunDirectory();
   datafiles::ResetUpload();
   toolkit::ResetTerminated();
@@ -136,6 +137,7 @@ void ConnectPacketConsumers() {
       forms::Form1->OpenTimedArchive();
     return datafiles::AppendArchiveRecord(record);
   });
+  monitor::SetChannelOutput(datafiles::PassToPcPorts);
   kvlink::SetReceivedBytesTap(monitor::OfferLoggerBytes);
   kvlink::SetReplaySource(datafiles::ReadReplayPacket);
   kvlink::SetPacketConsumer(kvlink::kUploadBlock,

@@ -4,6 +4,8 @@
 #include <array>
 #include <cstdint>
 
+#include "monitor/ArchiveRecord.h"
+
 namespace datafiles {
 
 // PcPortFunction: the item of a row's function combo; -1 while none is chosen.
@@ -36,5 +38,9 @@ extern PcPortTableState PcPorts;
 
 // Every field of all 20 entries to 0.
 void ResetPcPortTables();
+
+// A logger unit's record, header in host order, `data` its data bytes: each PC slot
+// that takes this unit's channel gets its own copy.
+void PassToPcPorts(const monitor::ArchiveHeader& h, const uint8_t* data);
 
 }  // namespace datafiles

@@ -8,17 +8,9 @@
 #include <span>
 #include <string>
 
-namespace datafiles {
+#include "datafiles/RecordingTypes.h"
 
-// RecordingType: the value in force is Recording.CurrentRecordingType.
-enum RecordingType : int32_t {
-  kRecordingOff = 0,
-  kRecordingContinuous = 2,
-  kRecordingOneHour = 3,
-  kRecordingOneDay = 4,
-  kRecordingReplay = 5,
-  kRecordingReplayLoop = 6,
-};
+namespace datafiles {
 
 struct RecordingState {
   int32_t CurrentRecordingType = kRecordingOff;

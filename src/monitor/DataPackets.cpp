@@ -4,8 +4,7 @@
 #include <span>
 #include <utility>
 
-#include "datafiles/PcPortTable.h"
-#include "datafiles/Recording.h"
+#include "datafiles/RecordingTypes.h"
 #include "forms/Forms.h"
 #include "link/LinkStatistics.h"
 #include "link/PortSlots.h"
@@ -31,21 +30,10 @@ void CaptureForDisplay(const ArchiveHeader& h, const uint8_t* data) {
   d.ParsedFeed.count = static_cast<int32_t>(span->length);
 }
 
-// Each PC slot that takes this unit's channel gets its own copy; a closed slot
-// writes nothing but still counts the bytes.
-void PassToPcPorts(const ArchiveHeader& h, const uint8_t* data) {
-  for (int k = 1; k <= 8; ++k) {
-    datafiles::PcPortEntry& e = datafiles::PcPorts.PcPortTable[static_cast<size_t>(k)];
-    if (e.portFunction != datafiles::kPortLoggerOutput || e.sourceUnit != h.senderUnit) continue;
-    const auto span = ChannelBytes(h, e.sourceChannel - 1);
-    if (!span) continue;
-    kvlink::WritePort(k, data + span->offset, span->length);
-    e.outputBytes += static_cast<int32_t>(span->length);
-  }
-}
-
 // Who keeps a taken record: the archive, once app/ has connected it.
 RecordSink gRecordSink;
+// Who passes a logger unit's channels out: the PC-Logger port table, once connected.
+ChannelOutput gChannelOutput;
 
 DataPacketResult Record(int32_t recordingType, int64_t& recordedBytes, const uint8_t* record,
                         int32_t length) {
@@ -106,12 +94,16 @@ DataPacketResult HandleDataPacket(int32_t length, int32_t recordingType, int64_t
 
   const uint8_t* data = record + archive_offset::kData;
   CaptureForDisplay(h, data);
-  if (u > 0) PassToPcPorts(h, data);
+  if (u > 0 && gChannelOutput) gChannelOutput(h, data);
   return Record(recordingType, recordedBytes, record, length);
 }
 
 void SetRecordSink(RecordSink sink) {
   gRecordSink = std::move(sink);
+}
+
+void SetChannelOutput(ChannelOutput output) {
+  gChannelOutput = std::move(output);
 }
 
 void ResetUnitCounters() {

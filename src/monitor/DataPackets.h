@@ -9,6 +9,8 @@
 #include <functional>
 #include <span>
 
+#include "monitor/ArchiveRecord.h"
+
 namespace monitor {
 
 // DataPacketResult.
@@ -54,6 +56,11 @@ DataPacketResult HandleDataPacket(int32_t length, int32_t recordingType, int64_t
 // packet consumers; with none connected, nothing is recorded.
 using RecordSink = std::function<bool(int32_t recordingType, std::span<const uint8_t> record)>;
 void SetRecordSink(RecordSink sink);
+
+// Where a taken record of a logger unit (not the time unit) goes before it is recorded:
+// the PC ports that pass that unit's channel out. app/ connects the PC-Logger port table.
+using ChannelOutput = std::function<void(const ArchiveHeader& header, const uint8_t* data)>;
+void SetChannelOutput(ChannelOutput output);
 
 // The per-unit counters to 0; the sequences and ModErrors stay, so no gap follows.
 void ResetUnitCounters();
