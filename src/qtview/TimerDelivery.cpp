@@ -14,8 +14,10 @@ void TimerDelivery::Deliver(toolkit::Timer* timer, QObject* shownBy, QTimer* sou
   if (source == shownBy && RedeliveredFurtherOut(timer)) return;
   // Not read back into its QTimer afterwards, as a person's action is: whatever the
   // handler changes in the timer reaches the QTimer through the change itself, and the
-  // 5 ms tick is the most frequent event there is.
-  if (!view_.Shows(timer, shownBy)) return;
+  // 5 ms tick is the most frequent event there is. Nor looked up in the view: the caller
+  // knows that `shownBy` still shows `timer` (a timer's own QTimer is stopped when the
+  // timer goes, and a box's QTimer asks the view), and the lookup, cold at every tick,
+  // cost more than the rest of the delivery.
   // A timer with no interval does not run, as in the original library.
   if (!timer->Enabled() || timer->Interval() <= 0) return;
   const Source delivering{timer, source};

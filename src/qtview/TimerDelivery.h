@@ -29,6 +29,7 @@ class TimerDelivery {
 
   // One event of `timer`, shown by `shownBy` (its QTimer), delivered by `source` (that
   // QTimer or a box's): its Tick while it is enabled, with `source` marked busy meanwhile.
+  // The caller makes sure that `shownBy` still shows `timer`.
   void Deliver(toolkit::Timer* timer, QObject* shownBy, QTimer* source);
 
   // Alive around a box's or dialog's own loop: redelivers the timers whose events are

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTimer>
+#include <memory>
 #include <stdexcept>
 
 #include "QtViewHelpers.h"
@@ -70,6 +71,40 @@ TEST_F(EventLoopTest, DisabledTimersStopAndIntervalChangesTakeEffect) {
   // No interval: no ticks.
   timer->SetInterval(0);
   EXPECT_FALSE(qtimer->isActive());
+}
+
+TEST_F(EventLoopTest, ATimerWhoseWindowAnotherTimersHandlerDestroyedNeverTicksAgain) {
+  // Both due in the same turn of the loop, and a window that destroys itself from its own
+  // timer's handler: the QTimer of a destroyed timer is stopped, so no event of it ever
+  // reaches the control that has gone (the delivery does not ask the view).
+  Form first("TFirst");
+  auto* killer = first.Add<Timer>(nullptr, "KillerTimer");
+  auto second = std::make_unique<Form>("TSecond");
+  auto* victim = second->Add<Timer>(nullptr, "VictimTimer");
+  auto self = std::make_unique<Form>("TSelf");
+  auto* suicidal = self->Add<Timer>(nullptr, "SelfTimer");
+  int killerTicks = 0, victimTicksAfter = 0, selfTicks = 0;
+  bool victimGone = false;
+  victim->OnTimer = [&](Control*) {
+    if (victimGone) ++victimTicksAfter;
+  };
+  killer->OnTimer = [&](Control*) {
+    if (++killerTicks == 3) {
+      second.reset();
+      victimGone = true;
+    }
+  };
+  suicidal->OnTimer = [&](Control*) {
+    ++selfTicks;
+    self.reset();
+  };
+  // The killer started first: due first in each turn, then the victim.
+  killer->SetInterval(5);
+  victim->SetInterval(5);
+  suicidal->SetInterval(5);
+  ASSERT_TRUE(RunUntil([&] { return killerTicks >= 10; }));
+  EXPECT_EQ(victimTicksAfter, 0);
+  EXPECT_EQ(selfTicks, 1);
 }
 
 TEST_F(EventLoopTest, AnErrorFromAHandlerIsShownAndTheLoopGoesOn) {

@@ -14,7 +14,8 @@ QObject* Create(View& view, toolkit::Control& control) {
   auto* qtimer = new QTimer;
   qtimer->setTimerType(Qt::PreciseTimer);
   auto* t = static_cast<toolkit::Timer*>(&control);
-  // Direct: a box that the handler opens delivers the timer's events again itself.
+  // Direct: a box that the handler opens delivers the timer's events again itself. The
+  // view stops this QTimer when the timer goes, so each of its events is the timer's.
   QObject::connect(qtimer, &QTimer::timeout, qtimer,
                    [&view, t, qtimer] { view.Timers().Deliver(t, qtimer, qtimer); });
   return qtimer;
