@@ -65,10 +65,6 @@ void WriteGuard() {
   std::memcpy(DataArea() + kPcRecordDataSize, kTrailer, kPcRecordTrailerSize);
 }
 
-}  // namespace
-
-namespace {
-
 // The local time of a UTC second, converted once for all the ticks within it (the zone
 // changes only between seconds, or when it is reloaded). An instant the C library cannot
 // break down reads as the zero time.

@@ -24,13 +24,13 @@ constexpr unsigned kBoundSeconds = 10;
 
 // What is at a name, made in `folder`; every name ends in a run number, so that the
 // extraction looks further than the name.
-struct Special {
+struct NotRegular {
   const char* kind;
   std::function<std::string(const std::string& folder)> make;
   bool warned;  // refused as no regular file (a symlink loop cannot even be looked at)
 };
 
-const Special kSpecials[] = {
+const NotRegular kNotRegulars[] = {
     {"FIFO",
      [](const std::string& f) {
        const std::string p = f + "/fifo.001";
@@ -79,7 +79,7 @@ const Dialog kDialogs[] = {
 };
 
 TEST(OperatorFiles, NoOpenDialogWaitsOnWhatIsNoRegularFile) {
-  for (const Special& s : kSpecials) {
+  for (const NotRegular& s : kNotRegulars) {
     AppHarness h;
     const std::string path = s.make(h.folder);
     for (const Dialog& d : kDialogs) {
@@ -119,7 +119,7 @@ const Dialog kSaveDialogs[] = {
 };
 
 TEST(OperatorFiles, NoSaveDialogWaitsOnOrReplacesWhatIsNoRegularFile) {
-  for (const Special& s : kSpecials) {
+  for (const NotRegular& s : kNotRegulars) {
     if (!s.warned) continue;  // a save replaces a symlink loop as it would any symlink
     AppHarness h;
     const std::string path = s.make(h.folder);
@@ -145,7 +145,7 @@ TEST(OperatorFiles, NoSaveDialogWaitsOnOrReplacesWhatIsNoRegularFile) {
 }
 
 TEST(OperatorFiles, ALastKvhThatIsNoRegularFileDoesNotHoldUpTheStart) {
-  for (const Special& s : kSpecials) {
+  for (const NotRegular& s : kNotRegulars) {
     SCOPED_TRACE(s.kind);
     auto prepare = [&](const std::string& folder) {
       const std::string made = s.make(folder);

@@ -8,7 +8,7 @@
 #include "datafiles/ExtractRunFile.h"
 #include "datafiles/Upload.h"
 #include "support/EndsWithin.h"
-#include "support/SpecialFiles.h"
+#include "support/NotRegularFiles.h"
 
 namespace {
 
@@ -315,13 +315,13 @@ TEST_F(ExtractRunFileTest, AnOutputNameThatIsNoRegularFileIsRefusedWithoutWaitin
       {"log.dat", "Unable to create log.dat", true},
       {"Summary.007", "Unable to create Summary File", false},
   };
-  for (const testsupport::SpecialFile& special : testsupport::kSpecialFiles) {
+  for (const testsupport::NotRegularFile& notRegular : testsupport::kNotRegularFiles) {
     for (const Output& output : outputs) {
-      SCOPED_TRACE(std::string(output.name) + " is " + special.kind);
+      SCOPED_TRACE(std::string(output.name) + " is " + notRegular.kind);
       std::filesystem::remove_all(OutFolder() + "/");
       std::filesystem::create_directories(RunFolder());
       const std::string path = OutFolder() + "/" + output.name;
-      special.make(path);
+      notRegular.make(path);
       dialogs_.boxes.clear();
       ASSERT_TRUE(testsupport::EndsWithin(10, [&] { Extract(EveryKind(), 1); }))
           << "the extraction waited";
@@ -330,7 +330,7 @@ TEST_F(ExtractRunFileTest, AnOutputNameThatIsNoRegularFileIsRefusedWithoutWaitin
       EXPECT_EQ(dialogs_.boxes[0].caption, "File Extraction Error");
       const std::string said =
           std::string(output.warning) +
-          (output.says ? ": " + path + ": not a regular file (" + special.kind + ")" : "");
+          (output.says ? ": " + path + ": not a regular file (" + notRegular.kind + ")" : "");
       EXPECT_EQ(dialogs_.boxes[0].text, said);
       EXPECT_FALSE(std::filesystem::is_regular_file(path));
       const auto files = Files();

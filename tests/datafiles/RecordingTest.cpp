@@ -22,7 +22,7 @@
 #include "sim/SimData.h"
 #include "support/AppHarness.h"
 #include "support/EndsWithin.h"
-#include "support/SpecialFiles.h"
+#include "support/NotRegularFiles.h"
 
 namespace {
 
@@ -259,12 +259,12 @@ TEST_F(RecordingTest, ATimedFileThatCannotBeCreatedShowsNoEarlierFilesSize) {
 // on, and its first record says why it was not written (and where), once.
 TEST_F(RecordingTest, AnArchiveNameThatIsNoRegularFileIsRefusedWithoutWaiting) {
   int made = 0;
-  for (const testsupport::SpecialFile& special : testsupport::kSpecialFiles) {
-    SCOPED_TRACE(special.kind);
+  for (const testsupport::NotRegularFile& notRegular : testsupport::kNotRegularFiles) {
+    SCOPED_TRACE(notRegular.kind);
     const std::string base = h.folder + "/arc" + std::to_string(++made);
-    const std::string said = ": not a regular file (" + std::string(special.kind) + ")";
+    const std::string said = ": not a regular file (" + std::string(notRegular.kind) + ")";
 
-    special.make(base);
+    notRegular.make(base);
     h.dialogs.boxes.clear();
     ASSERT_TRUE(testsupport::EndsWithin(10, [&] { Start(main().BTRecordArchive, base); }))
         << "the open waited";
@@ -275,7 +275,7 @@ TEST_F(RecordingTest, AnArchiveNameThatIsNoRegularFileIsRefusedWithoutWaiting) {
     EXPECT_EQ(h.dialogs.boxes[0].text, "\r\nCould not create the archive file " + base + said);
 
     const std::string hourly = base + "07_095.014";
-    special.make(hourly);
+    notRegular.make(hourly);
     h.dialogs.boxes.clear();
     auto startAndFeed = [&] {
       Start(main().BTRecord1Hour, base);

@@ -11,12 +11,12 @@
 
 namespace testsupport {
 
-struct SpecialFile {
+struct NotRegularFile {
   const char* kind;
   void (*make)(const std::string& path);
 };
 
-inline const SpecialFile kSpecialFiles[] = {
+inline const NotRegularFile kNotRegularFiles[] = {
     {"a FIFO",
      [](const std::string& p) {
        if (::mkfifo(p.c_str(), 0600) != 0) throw std::runtime_error("no mkfifo at " + p);
