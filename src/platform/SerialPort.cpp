@@ -69,27 +69,6 @@ std::string ErrnoText(int err) {
   return std::strerror(err);
 }
 
-// The largest VMIN at which a read still takes everything waiting. Above it a
-// non-blocking raw read on Linux returns at most 64 bytes (the tty layer's chunk)
-// however many wait, and the drain, which ends at a short read, would take in 64 bytes
-// a tick: at 115200 baud barely more than the line's own rate.
-constexpr int kLargestWholeReadMinimum = 64;
-
-// The input that wakes the port's watch: VMIN. With VTIME 0, Linux's n_tty has poll
-// report input only once VMIN bytes wait, while a non-blocking read still takes
-// whatever is there, and a hang-up is reported whatever VMIN. A port that its owner
-// reads every `readEveryMs` gets two such reads' worth of input at its speed (1 to
-// 64 bytes): the reads take the input before that much has come, so a live stream
-// costs a read a tick instead of a wake-up of the event loop for every byte, and the
-// watch drains the port only when the reads fall behind (a long handler, a modal box).
-// A port read on no rhythm wakes its watch for every byte.
-cc_t MinimumRead(const LineFormat& format, int readEveryMs) {
-  if (readEveryMs <= 0) return 1;
-  const int bytesPerSecond = format.baud / BitsPerByte(format);
-  return static_cast<cc_t>(
-      std::clamp(bytesPerSecond * 2 * readEveryMs / 1000, 1, kLargestWholeReadMinimum));
-}
-
 // How long a write of `count` bytes may take: their wire time plus 10 % and 100 ms.
 Steady::duration WriteAllowance(const LineFormat& format, size_t count) {
   double bits = static_cast<double>(count) * BitsPerByte(format);
@@ -123,13 +102,13 @@ void SetPortWatcher(PortWatcher* watcher) {
   if (watcher == gWatcher) return;
   for (SerialPort* p = gPorts; p != nullptr; p = p->next_) {
     if (p->watched_ && gWatcher != nullptr) gWatcher->Unwatch(p->fd_);
-    p->watched_ = false;
+    p->watched_ = p->listening_ = false;
   }
   gWatcher = watcher;
   if (gWatcher == nullptr) return;
   for (SerialPort* p = gPorts; p != nullptr;) {
     SerialPort* next = p->next_;  // a Watch that drains may drop p from the list
-    p->watched_ = true;
+    p->watched_ = p->listening_ = true;
     gWatcher->Watch(p->fd_, p);
     p = next;
   }
@@ -168,7 +147,7 @@ bool SerialPort::Open(const std::string& device, const LineFormat& format, std::
   start_ = count_ = 0;
   Link();
   if (gWatcher != nullptr) {
-    watched_ = true;
+    watched_ = listening_ = true;
     gWatcher->Watch(fd_, this);
   }
   return true;
@@ -222,7 +201,9 @@ bool SerialPort::Configure(std::string* error) {
   }
   if (format_.parity == Parity::Even && !pty) t.c_cflag |= PARENB;
   if (format_.stopBits == 2) t.c_cflag |= CSTOPB;
-  t.c_cc[VMIN] = MinimumRead(format_, readEveryMs_);
+  // VMIN 1: the watch wakes at the first byte, so that while it listens every byte
+  // reaches the buffer through it and a read need not ask the device (Read).
+  t.c_cc[VMIN] = 1;
   t.c_cc[VTIME] = 0;
   speed_t speed = SpeedFor(format_.baud);
   if (::cfsetispeed(&t, speed) != 0 || ::cfsetospeed(&t, speed) != 0) {
@@ -258,6 +239,7 @@ bool SerialPort::DropDescriptor() {
   int fd = fd_;
   fd_ = -1;
   Unlink();
+  listening_ = false;
   if (watched_) {
     watched_ = false;
     if (gWatcher != nullptr) gWatcher->Unwatch(fd);
@@ -312,14 +294,27 @@ uint8_t* SerialPort::TailRoom(size_t* room) {
 }
 
 void SerialPort::Drain() {
-  DrainDevice(/*checkHangUp=*/true);
+  // The watch woke for input on a port read on a rhythm: the reads take the rest.
+  if (DrainDevice(/*checkHangUp=*/true) > 0) RestWatch();
 }
 
-void SerialPort::DrainDevice(bool checkHangUp) {
+void SerialPort::WatchBack() {
+  if (watched_) listening_ = true;
+}
+
+void SerialPort::RestWatch() {
+  if (!watched_ || readEveryMs_ <= 0 || gWatcher == nullptr) return;
+  // Cleared first: from now on only a read takes what the device holds.
+  listening_ = false;
+  gWatcher->Rest(fd_, 2 * readEveryMs_);
+}
+
+size_t SerialPort::DrainDevice(bool checkHangUp) {
   // One call reads until a read comes back short, and at most a full buffer's worth,
   // so that a device that never stops sending cannot hold the event loop; the watch
   // fires again for the rest.
   size_t budget = kBufferLimit;
+  size_t taken = 0;
   while (fd_ >= 0 && budget > 0) {
     uint8_t spill[4096];
     size_t room = 0;
@@ -335,6 +330,7 @@ void SerialPort::DrainDevice(bool checkHangUp) {
     ssize_t n = ::read(fd_, dst, room);
     if (n > 0) {
       budget -= static_cast<size_t>(n);
+      taken += static_cast<size_t>(n);
       if (overrun) {
         overrun_ += static_cast<uint64_t>(n);
       } else {
@@ -342,12 +338,12 @@ void SerialPort::DrainDevice(bool checkHangUp) {
       }
       // Less than asked for: the device holds no more for now, and a second read would
       // only say so. A hang-up shows at the next watch event or read.
-      if (static_cast<size_t>(n) < room) return;
+      if (static_cast<size_t>(n) < room) return taken;
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
-      if (!checkHangUp) return;
+      if (!checkHangUp) return taken;
       // A device that reports its hang-up to poll while its read still says "no
       // data". Never reached on a pty: a hung-up pty (its master closed, or the slave
       // hung up) reads 0 or EIO above. Kept for real serial devices, whose drivers
@@ -356,23 +352,25 @@ void SerialPort::DrainDevice(bool checkHangUp) {
         fd_, POLLIN, 0
       };
       if (::poll(&p, 1, 0) > 0 && (p.revents & (POLLHUP | POLLNVAL)) != 0) Vanish(kHungUp);
-      return;
+      return taken;
     }
     // End of file (a hang-up), EIO or any other error: the device is gone.
     Vanish(n == 0 ? kHungUp : ErrnoText(errno));
-    return;
+    return taken;
   }
+  return taken;
 }
 
 size_t SerialPort::Read(uint8_t* out, size_t room) {
-  // A watched descriptor reports a hang-up to its watch, whose drain looks for it; the
-  // 5 ms tick's read then needs no second system call to ask. While the watch rests
-  // (below) the read itself sees a hang-up: a hung-up tty reads 0 or EIO.
-  DrainDevice(/*checkHangUp=*/!watched_);
+  // While the watch listens it wakes at the first byte and at a hang-up, and its drain
+  // has moved into the buffer whatever the device took in: the read asks the device
+  // nothing, and a silent line costs the 5 ms tick no system call. Otherwise the read
+  // drains; while the watch rests it sees a hang-up itself (a hung-up tty reads 0 or
+  // EIO), and a port with no watch asks poll for one.
+  if (!listening_) DrainDevice(/*checkHangUp=*/!watched_);
   // Read on its rhythm, the port needs no watch while input comes, until the reads fall
   // behind. A silent line wakes no poll: its watch stays, and the tick costs no rest.
-  if (count_ > 0 && watched_ && readEveryMs_ > 0 && gWatcher != nullptr)
-    gWatcher->Rest(fd_, 2 * readEveryMs_);
+  if (count_ > 0) RestWatch();
   size_t n = out == nullptr ? 0 : std::min(room, count_);
   if (n == 0) return 0;
   size_t first = std::min(n, cap_ - start_);

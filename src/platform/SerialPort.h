@@ -1,19 +1,18 @@
 // One serial device, opened raw with termios. Reads never wait (O_NONBLOCK): bytes
 // are drained from the device into a bounded user-space buffer (from the event loop's
-// descriptor watch and at every read), so that nothing is lost while the program is
-// busy or a modal box is open. There is no thread.
+// descriptor watch and at reads), so that nothing is lost while the program is busy or
+// a modal box is open. There is no thread.
 //
-// The watch wakes the program for every byte (VMIN 1, VTIME 0), unless the port's
-// owner reads it on a rhythm (SetReadEveryMs; the logger port, read by the 5 ms tick):
-// VMIN is then two reads' worth of input at the port's speed (ten milliseconds for the
-// tick), 1 to 64 bytes: above 64 Linux hands a non-blocking read only 64 bytes at a time.
-// Linux reports a tty readable to poll only once VMIN bytes wait, while a non-blocking
-// read still takes whatever is there. The reads take what has come, and each that finds
-// input rests the watch until two reads' time goes by without input (PortWatcher::Rest):
-// Linux wakes every poll on a tty for each byte it takes in, VMIN or not. A silent line
-// wakes nothing, and its watch stays. The watch drains the port when the reads fall
-// behind. A hang-up wakes the watch whatever VMIN (POLLHUP), and a hung-up device reads
-// 0 or EIO, which the reads see while it rests.
+// The device wakes its watch at the first byte (VMIN 1, VTIME 0) and at a hang-up.
+// While the watch listens, its drains take in everything, and a read asks the device
+// nothing: a silent line costs the 5 ms tick no system call. A port that its owner reads
+// on a rhythm (SetReadEveryMs; the logger port, read by the 5 ms tick) needs no watch
+// while input comes: the first input, from the watch or a read, rests the watch
+// (PortWatcher::Rest), the reads then drain the device themselves, and the watch comes
+// back once two reads' time went by without input. Linux wakes every poll on a tty for
+// each byte it takes in, so a watch left listening under a live stream would cost a
+// wake-up of the event loop a byte. A hung-up device reads 0 or EIO, which the reads
+// see while the watch rests.
 #pragma once
 
 #include <cstddef>
@@ -45,7 +44,10 @@ void ReportPortError(const std::string& deviceAndReason);
 class SerialPort;
 
 // The event loop's side: told when a descriptor is to be watched for input and when
-// it no longer is. qtview installs one; without one, ports are drained at every read.
+// it no longer is. While it watches a descriptor it calls the port's Drain whenever the
+// descriptor is readable (or hung up), in every event loop; a read of the port then
+// takes only what those drains took in. qtview installs one; without one, ports are
+// drained at every read.
 // Unwatch may come from inside a Drain that the watch itself started (a hang-up).
 class PortWatcher {
  public:
@@ -55,8 +57,9 @@ class PortWatcher {
   // The owner just read input from the port, as it does every so often
   // (SetReadEveryMs): the watch may leave the descriptor out of the event loop's poll
   // while such reads come, and must take it back when `ms` went by without one (at the
-  // watch's next look). A watched tty wakes a poll for every byte it takes in, VMIN or
-  // not, even when poll then finds too little to report.
+  // watch's next look), telling the port so (SerialPort::WatchBack). A watched tty
+  // wakes a poll for every byte it takes in. Until WatchBack the port's reads drain the
+  // device themselves.
   virtual void Rest(int /*fd*/, int /*ms*/) {}
 };
 // Installs the watcher (nullptr: none). Ports already open are moved over: the old
@@ -89,11 +92,15 @@ class SerialPort {
 
   // Moves what the device holds into the user-space buffer, until a read comes back
   // short (the device is empty) or a full buffer's worth came. Called by the watcher
-  // and by Read. A hang-up or EIO stops the watch, closes the descriptor and is
+  // whenever the descriptor is readable, and by Read while the watch rests or there is
+  // none. A hang-up or EIO stops the watch, closes the descriptor and is
   // reported with ReportPortError; the port still counts as open (it reads as no
   // data) until Close.
   void Drain();
-  // Takes up to `room` buffered bytes (after a drain); never waits. Bytes that came
+  // The watcher took the descriptor back into its poll after a Rest.
+  void WatchBack();
+  // Takes up to `room` buffered bytes (after a drain, unless the watch listens: it has
+  // drained already); never waits. Bytes that came
   // before a hang-up are still handed out.
   size_t Read(uint8_t* out, size_t room);
   // Drops everything buffered and queued; returns how many bytes were dropped.
@@ -117,7 +124,10 @@ class SerialPort {
   bool DropDescriptor();
   // The device went away while open: reported, and the descriptor dropped.
   void Vanish(const std::string& reason);
-  void DrainDevice(bool checkHangUp);
+  // Returns the bytes taken in (kept or counted as overrun).
+  size_t DrainDevice(bool checkHangUp);
+  // A port read on a rhythm took input: its watch may leave the poll (PortWatcher::Rest).
+  void RestWatch();
   // Room to read into at the ring's tail; nullptr when the buffer is at its limit.
   uint8_t* TailRoom(size_t* room);
   void Grow();
@@ -128,6 +138,9 @@ class SerialPort {
   int fd_ = -1;
   bool exclusive_ = false;  // TIOCEXCL set by us
   bool watched_ = false;    // the installed watcher was told to watch fd_
+  // The watch is in the event loop's poll: every byte the device takes in wakes it, and
+  // its drain moves the byte into the buffer.
+  bool listening_ = false;
   std::string device_;
   LineFormat format_;
   int readEveryMs_ = 0;

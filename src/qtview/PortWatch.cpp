@@ -16,13 +16,13 @@ constexpr int kLookEveryMs = 50;
 
 PortWatch::~PortWatch() {
   for (auto& [fd, rest] : rests_) delete rest.timer;
-  for (auto& [fd, notifier] : notifiers_) delete notifier;
+  for (auto& [fd, watched] : watched_) delete watched.notifier;
 }
 
 void PortWatch::Watch(int fd, platform::SerialPort* port) {
   Unwatch(fd);
   auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
-  notifiers_[fd] = notifier;
+  watched_[fd] = {notifier, port};
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this, notifier, port] {
     draining_.push_back(notifier);
     try {
@@ -35,25 +35,27 @@ void PortWatch::Watch(int fd, platform::SerialPort* port) {
 }
 
 bool PortWatch::Resting(int fd) const {
-  auto it = notifiers_.find(fd);
-  return it != notifiers_.end() && !it->second->isEnabled();
+  auto it = watched_.find(fd);
+  return it != watched_.end() && !it->second.notifier->isEnabled();
 }
 
 void PortWatch::Rest(int fd, int ms) {
-  auto it = notifiers_.find(fd);
-  if (it == notifiers_.end()) return;
+  auto it = watched_.find(fd);
+  if (it == watched_.end()) return;
   RestLook& rest = rests_[fd];
   rest.last = std::chrono::steady_clock::now();
   rest.ms = ms;
   if (rest.timer != nullptr && rest.timer->isActive()) return;
-  QSocketNotifier* notifier = it->second;
+  QSocketNotifier* notifier = it->second.notifier;
+  platform::SerialPort* port = it->second.port;
   if (rest.timer == nullptr) {
     rest.timer = new QTimer;
     // The node of rests_ stays where it is until Unwatch, which deletes the timer first.
-    QObject::connect(rest.timer, &QTimer::timeout, notifier, [&rest, notifier] {
+    QObject::connect(rest.timer, &QTimer::timeout, notifier, [&rest, notifier, port] {
       if (std::chrono::steady_clock::now() - rest.last < std::chrono::milliseconds(rest.ms)) return;
       rest.timer->stop();
       notifier->setEnabled(true);
+      port->WatchBack();
     });
   }
   notifier->setEnabled(false);
@@ -66,10 +68,10 @@ void PortWatch::Unwatch(int fd) {
     delete rest->second.timer;
     rests_.erase(rest);
   }
-  auto it = notifiers_.find(fd);
-  if (it == notifiers_.end()) return;
-  QSocketNotifier* notifier = it->second;
-  notifiers_.erase(it);
+  auto it = watched_.find(fd);
+  if (it == watched_.end()) return;
+  QSocketNotifier* notifier = it->second.notifier;
+  watched_.erase(it);
   notifier->setEnabled(false);
   if (std::find(draining_.begin(), draining_.end(), notifier) != draining_.end())
     notifier->deleteLater();

@@ -30,13 +30,17 @@ class PortWatch : public platform::PortWatcher {
   // `ms` and 50 ms more after the last one. Restarting a timer at every read of the 5 ms
   // tick cost as much as the read, and a look every tick a wake-up of its own.
   void Rest(int fd, int ms) override;
-  bool Watching(int fd) const { return notifiers_.count(fd) != 0; }
+  bool Watching(int fd) const { return watched_.count(fd) != 0; }
   // Watched, but left out of the loop's poll for now.
   bool Resting(int fd) const;
-  int Count() const { return static_cast<int>(notifiers_.size()); }
+  int Count() const { return static_cast<int>(watched_.size()); }
 
  private:
-  std::map<int, QSocketNotifier*> notifiers_;
+  struct Watched {
+    QSocketNotifier* notifier = nullptr;
+    platform::SerialPort* port = nullptr;
+  };
+  std::map<int, Watched> watched_;
   // One per notifier that rested: the look's timer (running while it rests), the time
   // of the last Rest and its `ms`.
   struct RestLook {

@@ -1,16 +1,19 @@
 #include <gtest/gtest.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "link/Commands.h"
 #include "link/PortSlots.h"
 #include "link/Warning.h"
+#include "platform/SerialPort.h"
 #include "support/AppHarness.h"
 #include "support/Pty.h"
 #include "support/ScriptedDialogs.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -101,24 +104,34 @@ TEST_F(PortSlotsTest, SevenBitFormatsOpen) {
   EXPECT_EQ(pty.SlaveBaud(), 9600);
 }
 
-TEST_F(PortSlotsTest, OnlyTheLoggerPortWaitsForTenMillisecondsOfInputToWakeItsWatch) {
-  // The receive step reads the logger port every 5 ms; no tick reads the other slots.
+TEST_F(PortSlotsTest, OnlyTheLoggerPortRestsItsWatchWhileTheTickReadsIt) {
+  // The receive step reads the logger port every 5 ms; no tick reads the other slots,
+  // whose watches drain them for good.
+  struct RestCounter : platform::PortWatcher {
+    RestCounter() { platform::SetPortWatcher(this); }
+    ~RestCounter() override { platform::SetPortWatcher(nullptr); }
+    void Watch(int, platform::SerialPort*) override {}
+    void Unwatch(int) override {}
+    void Rest(int fd, int ms) override { rests.push_back({fd, ms}); }
+    std::vector<std::pair<int, int>> rests;
+  } watcher;
   testsupport::Pty logger, other;
   testsupport::ComMapping com1(1, logger.SlavePath());
   testsupport::ComMapping com2(2, other.SlavePath());
-  kvlink::OpenPortWithSetup(0, 1, 6);  // 9600: 9 bytes in 10 ms
+  kvlink::OpenPortWithSetup(0, 1, 6);
   kvlink::OpenPortWithSetup(3, 2, 6);
   ASSERT_TRUE(kvlink::IsPortOpen(0));
   ASSERT_TRUE(kvlink::IsPortOpen(3));
-  termios t{};
-  ASSERT_EQ(::tcgetattr(PortSlots[0].port.Fd(), &t), 0);
-  EXPECT_EQ(t.c_cc[VMIN], 9);
-  EXPECT_EQ(t.c_cc[VTIME], 0);
-  ASSERT_EQ(::tcgetattr(PortSlots[3].port.Fd(), &t), 0);
-  EXPECT_EQ(t.c_cc[VMIN], 1);
-  kvlink::OpenPortWithSetup(0, 1, 11);  // 115200: 64, not the 115 of ten milliseconds
-  ASSERT_EQ(::tcgetattr(PortSlots[0].port.Fd(), &t), 0);
-  EXPECT_EQ(t.c_cc[VMIN], 64);
+  logger.Write("a", 1);
+  other.Write("b", 1);
+  for (int slot : {0, 3}) {
+    platform::SerialPort& port = PortSlots[slot].port;
+    ASSERT_TRUE(testsupport::WaitUntil([&] {
+      port.Drain();  // as the watch does when the descriptor is readable
+      return port.Buffered() == 1;
+    }));
+  }
+  EXPECT_EQ(watcher.rests, (std::vector<std::pair<int, int>>{{PortSlots[0].port.Fd(), 10}}));
 }
 
 TEST_F(PortSlotsTest, TheSameDeviceInTwoSlotsFailsTheSecondOpen) {

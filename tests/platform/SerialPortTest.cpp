@@ -88,7 +88,13 @@ class FakeWatcher : public platform::PortWatcher {
     const auto now = std::chrono::steady_clock::now();
     for (const auto& [fd, port] : watched) {
       auto rest = restUntil.find(fd);
-      if (rest == restUntil.end() || rest->second <= now) fds.push_back({fd, POLLIN, 0});
+      if (rest != restUntil.end() && rest->second > now) continue;
+      if (rest != restUntil.end()) {
+        // Back in the poll, as the Qt watch's look brings it back.
+        restUntil.erase(rest);
+        port->WatchBack();
+      }
+      fds.push_back({fd, POLLIN, 0});
     }
     if (fds.empty()) return 0;
     if (::poll(fds.data(), fds.size(), timeoutMs) <= 0) return 0;
@@ -102,7 +108,7 @@ class FakeWatcher : public platform::PortWatcher {
     return fired;
   }
 
-  // The 5 ms tick: its read drains what the watch leaves, fewer than VMIN bytes.
+  // The 5 ms tick while the watch rests: its read drains the device.
   void Tick() {
     auto ports = watched;  // Drain may unwatch
     for (const auto& [fd, port] : ports) port->Drain();
@@ -169,8 +175,9 @@ class SerialPortTest : public testing::Test {
     return true;
   }
 
-  // Sends `total` pattern bytes (from position `from`) through the master while only
-  // the watch drains the port: the program itself does not read meanwhile.
+  // Sends `total` pattern bytes (from position `from`) through the master while the
+  // watch, or while it rests the tick, drains the port: nothing takes bytes out of the
+  // port's buffer meanwhile.
   void FeedThroughWatch(FakeWatcher& watcher, size_t from, size_t total) {
     std::vector<uint8_t> bytes = Pattern(from, total);
     size_t sent = 0;
@@ -181,7 +188,7 @@ class SerialPortTest : public testing::Test {
         sent += static_cast<size_t>(n);
       } else {
         ASSERT_TRUE(errno == EAGAIN || errno == EINTR) << std::strerror(errno);
-        watcher.Pump(10);
+        watcher.PumpOrTick(10);
       }
     }
   }
@@ -327,26 +334,24 @@ TEST_F(SerialPortTest, OpeningAnOpenPortReleasesTheOldDevice) {
 struct FormatCase {
   const char* name;
   LineFormat format;
-  int minimumRead;  // VMIN when read every 5 ms: 10 ms of input, 1 to 255 bytes
 };
 
 TEST_F(SerialPortTest, EveryLineFormatOpensAPty) {
   // In this order each 7E1 row follows the 8N1 row of its speed on the same pty: a
   // change of only data bits and parity, which a pty cannot take.
   const FormatCase cases[] = {
-      {"600,N,8,1", {600, 8, Parity::None, 1}, 1},
-      {"1200,N,8,1", {1200, 8, Parity::None, 1}, 1},
-      {"2400,N,8,1", {2400, 8, Parity::None, 1}, 2},
-      {"4800,N,8,1", {4800, 8, Parity::None, 1}, 4},
-      {"4800,E,7,1", {4800, 7, Parity::Even, 1}, 4},
-      {"9600,N,8,1", {9600, 8, Parity::None, 1}, 9},
-      {"9600,E,7,1", {9600, 7, Parity::Even, 1}, 9},
-      {"19200,N,8,1", {19200, 8, Parity::None, 1}, 19},
-      {"38400,N,8,1", {38400, 8, Parity::None, 1}, 38},
-      {"57600,N,8,1", {57600, 8, Parity::None, 1}, 57},
-      // Ten milliseconds would be 115 and 104: more than a read takes at once.
-      {"115200,N,8,1", {115200, 8, Parity::None, 1}, 64},
-      {"115200,N,8,2", {115200, 8, Parity::None, 2}, 64},
+      {"600,N,8,1", {600, 8, Parity::None, 1}},
+      {"1200,N,8,1", {1200, 8, Parity::None, 1}},
+      {"2400,N,8,1", {2400, 8, Parity::None, 1}},
+      {"4800,N,8,1", {4800, 8, Parity::None, 1}},
+      {"4800,E,7,1", {4800, 7, Parity::Even, 1}},
+      {"9600,N,8,1", {9600, 8, Parity::None, 1}},
+      {"9600,E,7,1", {9600, 7, Parity::Even, 1}},
+      {"19200,N,8,1", {19200, 8, Parity::None, 1}},
+      {"38400,N,8,1", {38400, 8, Parity::None, 1}},
+      {"57600,N,8,1", {57600, 8, Parity::None, 1}},
+      {"115200,N,8,1", {115200, 8, Parity::None, 1}},
+      {"115200,N,8,2", {115200, 8, Parity::None, 2}},
   };
   for (const FormatCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -369,9 +374,9 @@ TEST_F(SerialPortTest, EveryLineFormatOpensAPty) {
     pty_.ReleaseSlave();
     EXPECT_EQ(testsupport::SpeedToBaud(::cfgetispeed(&t)), c.format.baud);
     EXPECT_EQ(testsupport::SpeedToBaud(::cfgetospeed(&t)), c.format.baud);
-    // Raw, never waiting (O_NONBLOCK; VMIN only decides when poll sees input), no
-    // flow control.
-    EXPECT_EQ(t.c_cc[VMIN], c.minimumRead);
+    // Raw, never waiting (O_NONBLOCK), no flow control; the first byte wakes the watch,
+    // for a port read on a rhythm as well.
+    EXPECT_EQ(t.c_cc[VMIN], 1);
     EXPECT_EQ(t.c_cc[VTIME], 0);
     EXPECT_EQ(t.c_lflag & (ICANON | ECHO | ISIG), 0u);
     EXPECT_EQ(t.c_iflag & (IXON | IXOFF | ICRNL), 0u);
@@ -616,46 +621,30 @@ TEST_F(SerialPortTest, DeviceThatKeepsSendingCannotHoldTheEventLoop) {
   EXPECT_EQ(port.OverrunBytes(), 0u);
 }
 
-TEST_F(SerialPortTest, WatchOfAPortReadEveryTickWakesOnlyForTenMillisecondsOfInput) {
+TEST_F(SerialPortTest, WhileTheWatchListensAReadLeavesTheDeviceToIt) {
+  // A silent line costs the 5 ms tick no system call: the listening watch wakes at the
+  // first byte and its drain takes the input in, so a read takes what the watch took.
+  // Bytes the watch has not woken for yet wait in the device until it does.
   FakeWatcher watcher;
   platform::SetPortWatcher(&watcher);
   SerialPort port;
-  port.SetReadEveryMs(5);
-  ASSERT_TRUE(port.Open(link_, {9600, 8, Parity::None, 1}));  // 9 bytes: 10 ms at 960 a second
-  pty_.Write(Pattern(0, 8));
-  EXPECT_EQ(watcher.Pump(100), 0) << "fewer than VMIN bytes wake nothing";
-  // The tick's read takes them all the same, without waiting.
-  uint8_t buf[32];
-  const auto start = std::chrono::steady_clock::now();
-  size_t n = 0;
-  for (int i = 0; i < 100 && n < 8; ++i) n += port.Read(buf + n, sizeof buf - n);
-  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(500));
-  EXPECT_EQ(std::vector<uint8_t>(buf, buf + n), Pattern(0, 8));
-
-  // The reads rested the watch; two ticks without one bring it back.
-  ASSERT_TRUE(testsupport::WaitUntil([&] { return !watcher.Resting(); }));
-  pty_.Write(Pattern(8, 9));
-  EXPECT_EQ(watcher.Pump(2000), 1);
-  EXPECT_EQ(port.Buffered(), 9u);
-  EXPECT_EQ(port.Read(buf, sizeof buf), 9u);
-  EXPECT_EQ(std::vector<uint8_t>(buf, buf + 9), Pattern(8, 9));
-
-  // Read on no rhythm, a port wakes its watch for every byte.
-  port.SetReadEveryMs(0);
   ASSERT_TRUE(port.Open(link_, {9600, 8, Parity::None, 1}));
-  termios t{};
-  ASSERT_EQ(::tcgetattr(port.Fd(), &t), 0);
-  EXPECT_EQ(t.c_cc[VMIN], 1);
   pty_.Write(Pattern(0, 1));
+  ASSERT_TRUE(QueuedInDevice(port, 1));
+  uint8_t buf[32];
+  EXPECT_EQ(port.Read(buf, sizeof buf), 0u) << "the read asked the device";
+  EXPECT_EQ(watcher.Pump(2000), 1) << "one byte wakes the watch";
+  pty_.Write(Pattern(1, 8));
+  ASSERT_TRUE(QueuedInDevice(port, 8));
   EXPECT_EQ(watcher.Pump(2000), 1);
-  EXPECT_EQ(port.Buffered(), 1u);
-  EXPECT_FALSE(port.Vanished());
+  EXPECT_EQ(port.Read(buf, sizeof buf), 9u);
+  EXPECT_EQ(std::vector<uint8_t>(buf, buf + 9), Pattern(0, 9));
+  EXPECT_EQ(watcher.restCalls, 0) << "read on no rhythm, the port never rests its watch";
 }
 
 TEST_F(SerialPortTest, OneTicksReadTakesAFloodWaitingInTheDevice) {
-  // At 115200 the tick's port wakes its watch at a few milliseconds of input; a burst far
-  // past that, already in the device, is taken in by the one read of the next tick and
-  // not a small piece of it a tick.
+  // A burst at 115200 already in the device while the watch rests (or with none) is taken
+  // in by the one read of the next tick, and not a small piece of it a tick.
   SerialPort port;
   port.SetReadEveryMs(5);
   ASSERT_TRUE(port.Open(link_, {115200, 8, Parity::None, 1}));
@@ -669,10 +658,10 @@ TEST_F(SerialPortTest, OneTicksReadTakesAFloodWaitingInTheDevice) {
 }
 
 TEST_F(SerialPortTest, WatchRestsWhileTheOwnerReadsOnItsRhythm) {
-  // A watched tty wakes the loop's poll in the kernel for every byte it takes in, VMIN
-  // or not; while the tick reads input from the port its watch leaves the poll, and
-  // comes back when two ticks went by without one. A silent line wakes no poll, and a
-  // read that finds nothing leaves the watch as it is.
+  // A watched tty wakes the loop's poll in the kernel for every byte it takes in: once
+  // input comes, the watch of a port read every tick leaves the poll and the tick's reads
+  // drain the device, until two ticks went by without input. A silent line wakes no
+  // poll, and a read that finds nothing leaves the watch listening.
   FakeWatcher watcher;
   platform::SetPortWatcher(&watcher);
   SerialPort port;
@@ -681,33 +670,33 @@ TEST_F(SerialPortTest, WatchRestsWhileTheOwnerReadsOnItsRhythm) {
   uint8_t buf[64];
   EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
   EXPECT_EQ(watcher.restCalls, 0);
-  pty_.Write(Pattern(0, 5));  // fewer than VMIN: the watch does not fire
-  ASSERT_TRUE(QueuedInDevice(port, 5));
-  EXPECT_EQ(port.Read(buf, sizeof buf), 5u);
-  EXPECT_EQ(watcher.restCalls, 1);
+  pty_.Write(Pattern(0, 1));
+  EXPECT_EQ(watcher.Pump(2000), 1) << "the first byte wakes the watch";
+  EXPECT_EQ(watcher.restCalls, 1) << "and its drain rests it";
   EXPECT_EQ(watcher.lastRestMs, 10);
-  pty_.Write(Pattern(5, 20));
+  pty_.Write(Pattern(1, 20));
+  ASSERT_TRUE(QueuedInDevice(port, 20));
   EXPECT_EQ(watcher.Pump(0), 0) << "resting";
+  EXPECT_EQ(port.Read(buf, sizeof buf), 21u) << "the read drains the device itself";
+  EXPECT_EQ(std::vector<uint8_t>(buf, buf + 21), Pattern(0, 21));
+
+  // Back after the reads stopped, and listening: the watch takes the input again.
   ASSERT_TRUE(testsupport::WaitUntil([&] { return !watcher.Resting(); }));
-  EXPECT_EQ(watcher.Pump(2000), 1) << "back after the reads stopped";
-  EXPECT_EQ(port.Read(buf, sizeof buf), 20u);
-  EXPECT_EQ(std::vector<uint8_t>(buf, buf + 20), Pattern(5, 20));
+  EXPECT_EQ(watcher.Pump(0), 0);
+  pty_.Write(Pattern(21, 4));
+  ASSERT_TRUE(QueuedInDevice(port, 4));
+  EXPECT_EQ(port.Read(buf, sizeof buf), 0u) << "the read asked the device";
+  EXPECT_EQ(watcher.Pump(2000), 1);
+  EXPECT_EQ(port.Read(buf, sizeof buf), 4u);
+  EXPECT_EQ(std::vector<uint8_t>(buf, buf + 4), Pattern(21, 4));
 
   // A hang-up while the watch rests is found by the next read.
-  EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
+  EXPECT_TRUE(watcher.Resting());
   pty_.HangUp();
   EXPECT_EQ(watcher.Pump(0), 0);
   EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
   EXPECT_TRUE(port.Vanished());
   EXPECT_TRUE(watcher.watched.empty());
-
-  // A port read on no rhythm never rests its watch.
-  pty_.Reopen();
-  SerialPort plain;
-  ASSERT_TRUE(plain.Open(link_, {9600, 8, Parity::None, 1}));
-  const int before = watcher.restCalls;
-  EXPECT_EQ(plain.Read(buf, sizeof buf), 0u);
-  EXPECT_EQ(watcher.restCalls, before);
 }
 
 TEST_F(SerialPortTest, DiscardDropsBufferedAndQueuedBytes) {
@@ -832,7 +821,7 @@ TEST_F(SerialPortTest, HangUpIsReportedOnceWithTheDeviceAndTheReason) {
   };
   for (int readEveryMs : {0, 5})
     for (const Case& c : cases) {
-      SCOPED_TRACE(c.name + std::string(readEveryMs == 0 ? ", VMIN 1" : ", VMIN 9"));
+      SCOPED_TRACE(c.name + std::string(readEveryMs == 0 ? ", no rhythm" : ", read every 5 ms"));
       FakeWatcher watcher;
       platform::SetPortWatcher(c.by == By::Watch ? &watcher : nullptr);
       SerialPort port;

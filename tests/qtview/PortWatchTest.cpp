@@ -2,12 +2,10 @@
 // and a watch goes at once on close and on a hang-up.
 #include <sys/ioctl.h>
 
-#include <chrono>
-#include <thread>
-
 #include "QtViewHelpers.h"
 #include "platform/SerialPort.h"
 #include "support/Pty.h"
+#include "support/WaitUntil.h"
 
 namespace qtviewtest {
 namespace {
@@ -45,25 +43,33 @@ TEST_F(PortWatchTest, AHangUpStopsTheWatchFromInsideItsOwnDrain) {
 }
 
 TEST_F(PortWatchTest, APortReadOnItsRhythmRestsItsWatchUntilTheReadsStop) {
-  // The logger port's 5 ms tick takes the input itself; once the reads stop, the watch
-  // drains the port again. A read of a silent line leaves the watch on.
+  // The watch of the logger port takes its first input and rests: the 5 ms tick takes
+  // the input itself, and once the reads stop the watch listens again. While it listens
+  // a read asks the device nothing: what the watch has not taken yet waits for it.
   testsupport::Pty pty;
   platform::SerialPort port;
   port.SetReadEveryMs(5);
   ASSERT_TRUE(port.Open(pty.SlavePath(), platform::LineFormat{}));
   const int fd = port.Fd();
+  auto queuedInDevice = [fd](int count) {
+    return testsupport::WaitUntil([&] {
+      int queued = 0;
+      return ::ioctl(fd, FIONREAD, &queued) == 0 && queued >= count;
+    });
+  };
   EXPECT_FALSE(Session().Ports().Resting(fd));
   uint8_t bytes[32] = {};
   EXPECT_EQ(port.Read(bytes, sizeof bytes), 0u);
   EXPECT_FALSE(Session().Ports().Resting(fd));
-  pty.Write("four", 4);  // fewer than VMIN: the watch does not take them
-  const auto end = std::chrono::steady_clock::now() + std::chrono::seconds(2);
-  int queued = 0;
-  while (::ioctl(fd, FIONREAD, &queued) == 0 && queued < 4 &&
-         std::chrono::steady_clock::now() < end)
-    std::this_thread::sleep_for(std::chrono::milliseconds(1));
-  EXPECT_EQ(port.Read(bytes, sizeof bytes), 4u);
+  pty.Write("four", 4);
+  ASSERT_TRUE(queuedInDevice(4));
+  EXPECT_EQ(port.Read(bytes, sizeof bytes), 0u) << "the read asked the device";
+  ASSERT_TRUE(RunUntil([&] { return port.Buffered() == 4; }));
   EXPECT_TRUE(Session().Ports().Resting(fd));
+  pty.Write("ten bytes.", 10);
+  ASSERT_TRUE(queuedInDevice(10));
+  EXPECT_EQ(port.Read(bytes, sizeof bytes), 14u) << "resting, the read drains the device";
+  EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 14), "fourten bytes.");
   ASSERT_TRUE(RunUntil([&] { return !Session().Ports().Resting(fd); }));
   pty.Write("twenty bytes of data", 20);
   ASSERT_TRUE(RunUntil([&] { return port.Buffered() == 20; }));
