@@ -1,7 +1,6 @@
 #include "platform/Clock.h"
 
 #include <atomic>
-#include <chrono>
 #include <cstdlib>
 
 namespace platform {
@@ -9,23 +8,23 @@ namespace {
 
 class SystemClock : public Clock {
  public:
-  int64_t UtcMilliseconds() override {
-    using namespace std::chrono;
-    return duration_cast<milliseconds>(system_clock::now().time_since_epoch()).count();
-  }
+  int64_t UtcMilliseconds() override { return detail::SystemUtcMilliseconds(); }
 };
 
 SystemClock gSystemClock;
-std::atomic<Clock*> gClock{nullptr};
 
 }  // namespace
 
+namespace detail {
+std::atomic<Clock*> gInstalledClock{nullptr};
+}  // namespace detail
+
 void SetClock(Clock* clock) {
-  gClock.store(clock);
+  detail::gInstalledClock.store(clock);
 }
 
 Clock& GetClock() {
-  Clock* c = gClock.load();
+  Clock* c = detail::gInstalledClock.load();
   return c ? *c : gSystemClock;
 }
 

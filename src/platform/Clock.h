@@ -2,6 +2,9 @@
 // tests install a clock of their own and set TZ to pick a zone.
 #pragma once
 
+#include <time.h>
+
+#include <atomic>
 #include <cstdint>
 #include <ctime>
 
@@ -18,8 +21,22 @@ class Clock {
 void SetClock(Clock* clock);
 Clock& GetClock();
 
+namespace detail {
+extern std::atomic<Clock*> gInstalledClock;  // nullptr: the system clock
+
+inline int64_t SystemUtcMilliseconds() {
+  struct timespec now;
+  ::clock_gettime(CLOCK_REALTIME, &now);
+  return static_cast<int64_t>(now.tv_sec) * 1000 + now.tv_nsec / 1000000;
+}
+}  // namespace detail
+
+// The system clock is read in place, without a call through the interface: the 5 ms
+// tick reads the time twice, and each call out of line was a cold function of its own.
 inline int64_t UtcMilliseconds() {
-  return GetClock().UtcMilliseconds();
+  if (Clock* installed = detail::gInstalledClock.load(std::memory_order_acquire))
+    return installed->UtcMilliseconds();
+  return detail::SystemUtcMilliseconds();
 }
 inline int64_t UtcSeconds() {
   int64_t ms = UtcMilliseconds();

@@ -1,5 +1,8 @@
 #include "qtview/PortWatch.h"
 
+#include <sys/epoll.h>
+#include <unistd.h>
+
 #include <QSocketNotifier>
 #include <QTimer>
 #include <algorithm>
@@ -12,17 +15,38 @@ namespace qtview {
 namespace {
 // How often a resting watch looks whether the reads stopped.
 constexpr int kLookEveryMs = 50;
+
+// An epoll set holding only `fd`, for input (a hang-up is always reported); -1 when the
+// system gives none. The event loop polls the set in the port's place: polling a set
+// whose descriptor has nothing to report costs the kernel a look at an empty list, where
+// polling a tty asks the terminal layer each time, 200 times a second while the logger
+// is silent.
+int PollerFor(int fd) {
+  const int poller = ::epoll_create1(EPOLL_CLOEXEC);
+  if (poller < 0) return -1;
+  struct epoll_event event {};
+  event.events = EPOLLIN;
+  event.data.fd = fd;
+  if (::epoll_ctl(poller, EPOLL_CTL_ADD, fd, &event) == 0) return poller;
+  ::close(poller);
+  return -1;
+}
 }  // namespace
 
 PortWatch::~PortWatch() {
   for (auto& [fd, rest] : rests_) delete rest.timer;
-  for (auto& [fd, watched] : watched_) delete watched.notifier;
+  for (auto& [fd, watched] : watched_) {
+    delete watched.notifier;
+    if (watched.poller >= 0) ::close(watched.poller);
+  }
 }
 
 void PortWatch::Watch(int fd, platform::SerialPort* port) {
   Unwatch(fd);
-  auto* notifier = new QSocketNotifier(fd, QSocketNotifier::Read);
-  watched_[fd] = {notifier, port};
+  // Without a set of its own, the port's descriptor itself.
+  const int poller = PollerFor(fd);
+  auto* notifier = new QSocketNotifier(poller >= 0 ? poller : fd, QSocketNotifier::Read);
+  watched_[fd] = {notifier, port, poller};
   QObject::connect(notifier, &QSocketNotifier::activated, notifier, [this, notifier, port] {
     draining_.push_back(notifier);
     try {
@@ -71,12 +95,17 @@ void PortWatch::Unwatch(int fd) {
   auto it = watched_.find(fd);
   if (it == watched_.end()) return;
   QSocketNotifier* notifier = it->second.notifier;
+  const int poller = it->second.poller;
   watched_.erase(it);
   notifier->setEnabled(false);
-  if (std::find(draining_.begin(), draining_.end(), notifier) != draining_.end())
+  if (std::find(draining_.begin(), draining_.end(), notifier) != draining_.end()) {
+    // The set goes with the notifier, so that its number is not reused under it.
+    if (poller >= 0) QObject::connect(notifier, &QObject::destroyed, [poller] { ::close(poller); });
     notifier->deleteLater();
-  else
+  } else {
     delete notifier;
+    if (poller >= 0) ::close(poller);
+  }
 }
 
 }  // namespace qtview

@@ -1,5 +1,6 @@
 // Drains each open serial port as its bytes arrive: one read notifier per descriptor
 // on the main thread, so the watch runs in every event loop, a modal box's included.
+// The notifier watches an epoll set that holds the descriptor (PollerFor).
 #pragma once
 
 #include <chrono>
@@ -39,6 +40,7 @@ class PortWatch : public platform::PortWatcher {
   struct Watched {
     QSocketNotifier* notifier = nullptr;
     platform::SerialPort* port = nullptr;
+    int poller = -1;  // the epoll set the notifier watches in the descriptor's place
   };
   std::map<int, Watched> watched_;
   // One per notifier that rested: the look's timer (running while it rests), the time

@@ -11,7 +11,7 @@ namespace qtview {
 void TimerDelivery::Deliver(toolkit::Timer* timer, QObject* shownBy, QTimer* source) {
   // A handler that restarted its own QTimer (a new interval) and then opened a box: Qt
   // delivers the restarted QTimer in the box's loop, and the box delivers it already.
-  if (source == shownBy && RedeliveredFurtherOut(timer)) return;
+  if (source == shownBy && !redelivering_.empty() && RedeliveredFurtherOut(timer)) return;
   // Not read back into its QTimer afterwards, as a person's action is: whatever the
   // handler changes in the timer reaches the QTimer through the change itself, and the
   // 5 ms tick is the most frequent event there is. Nor looked up in the view: the caller
@@ -21,7 +21,6 @@ void TimerDelivery::Deliver(toolkit::Timer* timer, QObject* shownBy, QTimer* sou
   // A timer with no interval does not run, as in the original library.
   if (!timer->Enabled() || timer->Interval() <= 0) return;
   const Source delivering{timer, source};
-  // Two words of capture: the std::function holds them without an allocation.
   view_.Guarded([this, &delivering] {
     busy_.push_back(delivering);
     // Released on every way out of the handler.

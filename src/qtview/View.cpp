@@ -53,15 +53,9 @@ bool View::Shows(const toolkit::Control* control, const QObject* object) const {
   return object && ObjectOf(control) == object;
 }
 
-void View::Guarded(const std::function<void()>& body) {
-  ++inEvent_;
-  try {
-    toolkit::Dispatch(body);
-  } catch (...) {
-    // Showing the error failed as well; there is no one left to tell but the terminal.
-    std::fputs("kvhost: an error could not be shown\n", stderr);
-  }
-  --inEvent_;
+void View::ErrorNotShown() {
+  // There is no one left to tell but the terminal.
+  std::fputs("kvhost: an error could not be shown\n", stderr);
 }
 
 void View::Person(toolkit::Control* control, QObject* object, const std::function<void()>& action) {

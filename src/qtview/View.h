@@ -44,8 +44,17 @@ class View : public toolkit::View {
   // what the toolkit decided.
   void Person(toolkit::Control* control, QObject* object, const std::function<void()>& action);
   // Runs view code for a Qt event: an exception is shown and stops here, never crossing
-  // into Qt's event loop.
-  void Guarded(const std::function<void()>& body);
+  // into Qt's event loop. Inline, as toolkit::Dispatch is.
+  template <class Body>
+  void Guarded(Body&& body) {
+    ++inEvent_;
+    try {
+      toolkit::Dispatch(body);
+    } catch (...) {
+      ErrorNotShown();
+    }
+    --inEvent_;
+  }
   // The timers' events, and their delivery again during a box.
   TimerDelivery& Timers() { return timers_; }
 
@@ -58,6 +67,8 @@ class View : public toolkit::View {
   void Refresh(toolkit::Control& control);
 
  private:
+  // Showing an error failed as well: the terminal is told.
+  static void ErrorNotShown();
   void SyncVisibility(toolkit::Form& form, FormWindow& window);
   void Place(toolkit::Form& form, FormWindow& window);
   // Deletes a window or timer; later when inside one of its own events.

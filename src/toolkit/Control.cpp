@@ -64,16 +64,6 @@ void ShowError(const std::string& text) {
   MessageBox(text, "KV Logger Host", Buttons::OK, Icon::Error);
 }
 
-void Dispatch(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (const std::exception& e) {
-    ShowError(e.what());
-  } catch (...) {
-    ShowError("Unknown error.");
-  }
-}
-
 Control::Control(Kind kind, Form* form, Control* parent, std::string name)
     : kind_(kind), form_(form), parent_(parent), name_(std::move(name)) {
   if (parent_) parent_->children_.push_back(this);

@@ -4,6 +4,7 @@
 // methods, called by qtview and by tests) fires the events that action fires.
 #pragma once
 
+#include <exception>
 #include <functional>
 #include <memory>
 #include <string>
@@ -62,11 +63,22 @@ class View {
 void SetView(View* view);
 View* GetView();
 
-// Runs one event's handler: an exception that escapes it is shown in a message box
-// and the program goes on. Every event from a person or a timer enters here.
-void Dispatch(const std::function<void()>& handler);
 // The box that shows an error nobody handled.
 void ShowError(const std::string& text);
+// Runs one event's handler: an exception that escapes it is shown in a message box
+// and the program goes on. Every event from a person or a timer enters here. Inline:
+// the 5 ms tick enters here twice, 200 times a second, and each call out of line was a
+// cold function of its own.
+template <class Handler>
+void Dispatch(Handler&& handler) {
+  try {
+    handler();
+  } catch (const std::exception& e) {
+    ShowError(e.what());
+  } catch (...) {
+    ShowError("Unknown error.");
+  }
+}
 
 // A person's action elsewhere ends the typing in the edit last typed into, as the
 // keyboard focus leaving it would (Edit::UserLeave). Every User... action on another
