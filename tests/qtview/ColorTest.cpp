@@ -1,6 +1,8 @@
 // The colours the program sets on the main window, where a person sees them: the window
 // is rendered as the render tool renders it and the pixels inside each control are read.
 #include <QImage>
+#include <QPixmap>
+#include <QScreen>
 #include <QWidget>
 
 #include "QtViewHelpers.h"
@@ -106,6 +108,65 @@ TEST_F(ColorTest, EveryColourSetFromCodeShows) {
     // does not show gives none.
     EXPECT_GT(Share(*main->Find(c.seen), c.shows), 0.4);
   }
+}
+
+// What the window holds after the repaints of single controls (its backing store, which
+// the offscreen screen hands out) is what a full repaint draws: a label that changes
+// in a group box has the box repaint only behind it, without its frame and title.
+TEST_F(ColorTest, RepaintsOfSingleControlsLeaveWhatAFullRepaintDraws) {
+  app::StartApplication();
+  Form* main = app::FindForm("TForm1");
+  ASSERT_NE(main, nullptr);
+  QWidget* window = View().WidgetOf(main);
+  ASSERT_NE(window, nullptr);
+  main->Show();
+  RunFor(200);
+  auto held = [&] {
+    return window->screen()
+        ->grabWindow(window->winId())
+        .toImage()
+        .convertToFormat(QImage::Format_RGB32);
+  };
+  auto drawn = [&] { return window->grab().toImage().convertToFormat(QImage::Format_RGB32); };
+  struct Step {
+    const char* what;
+    std::function<void()> change;
+  } steps[] = {
+      {"the host clock's text",
+       [&] { main->Find("LBHostDandT")->SetCaption("12/31/99  23:59:59"); }},
+      {"a label on a coloured box",
+       [&] {
+         main->Find("LoggerStatusGB")->SetColor(Color::clYellow);
+         RunFor(50);
+         main->Find("LBDandT")->SetCaption("01/02/03  04:05:06");
+       }},
+      {"a label grown past its box and over the frame",
+       [&] { main->Find("HostMode")->SetCaption("A host mode far longer than its box is wide"); }},
+      {"a label shrunk back", [&] { main->Find("HostMode")->SetCaption("Host"); }},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.what);
+    step.change();
+    RunFor(100);
+    const QImage before = held();
+    ASSERT_FALSE(before.isNull());
+    EXPECT_TRUE(before == drawn());
+  }
+  // And a full repaint draws the box's frame and title: its left edge and the title's
+  // text are not the box's fill.
+  QWidget* box = View().WidgetOf(main->Find("HostStatusGB"));
+  ASSERT_NE(box, nullptr);
+  const QImage full = drawn();
+  const QPoint at = box->mapTo(window, QPoint(0, 0));
+  const QRgb fill = full.pixel(at.x() + box->width() / 2, at.y() + box->height() - 4);
+  auto differing = [&](int left, int top, int width, int height) {
+    int n = 0;
+    for (int y = top; y < top + height; ++y)
+      for (int x = left; x < left + width; ++x) n += full.pixel(at.x() + x, at.y() + y) != fill;
+    return n;
+  };
+  EXPECT_GE(differing(0, 20, 3, 40), 40) << "the frame's left edge";
+  EXPECT_GE(differing(6, 0, 60, 12), 30) << "the title";
 }
 
 }  // namespace
