@@ -151,8 +151,8 @@ class PtyLink {
   }
   // Until `count` bytes wait in the device's input queue, or the queue stops growing
   // (it is full, the rest waits in the pty), for at most 100 ms: as the bytes are at a
-  // tick 5 ms after they were sent. Poll is no help: it reports input only once VMIN
-  // bytes wait.
+  // tick 5 ms after they were sent. Poll is no help: it tells that the first byte came,
+  // not that all have.
   void Settle(size_t count) const {
     using Clock = std::chrono::steady_clock;
     const auto end = Clock::now() + std::chrono::milliseconds(100);

@@ -5,17 +5,18 @@
 # 1.2 times the bare program with a direct timer, and a live 9600 baud stream at most
 # 1.5 times the program idle, with every packet counted.
 #
-#   bench/idle_cost.sh [SECONDS [ROUNDS]]        (default: 3 rounds of 30 s)
+#   bench/idle_cost.sh [SECONDS [ROUNDS]]        (default: 15 rounds of 10 s)
 #
 # In each round the programs run side by side for SECONDS; the verdicts are on the
-# medians of the rounds' ratios (a single idle figure varies by a factor of two from
-# run to run on a shared machine). Uses (and configures when missing) the
+# medians of the rounds' ratios. A round's ratio goes from 1.1 to 1.8 and back on a
+# virtual machine, and no longer for longer rounds (how the programs' wake-ups fall
+# against each other holds for a round): many short rounds give a steadier median. Uses (and configures when missing) the
 # non-sanitized RelWithDebInfo build in build/bench-release. Exits 0 when both goals are met,
 # 1 when one is not (or a streamed packet was not counted), 2 when the run failed.
 set -euo pipefail
 
-seconds=${1:-30}
-rounds=${2:-3}
+seconds=${1:-10}
+rounds=${2:-15}
 if ! [[ $seconds =~ ^[1-9][0-9]*$ && $rounds =~ ^[1-9][0-9]*$ ]]; then
   echo "usage: $0 [SECONDS [ROUNDS]]" >&2
   exit 2
