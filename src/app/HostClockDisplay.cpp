@@ -4,7 +4,7 @@
 
 namespace forms {
 
-void TForm1::UpdateHostClock() {
+[[gnu::hot]] void TForm1::UpdateHostClock() {
   if (!kvlink::UpdateHostClockValues()) return;
   const auto& t = kvlink::HostClock.HostDateTime;
   LBHostDandT->SetCaption(platform::Format("%02d/%02d/%02d  %02d:%02d:%02d", t.month, t.day, t.year,

@@ -17,7 +17,7 @@
 
 namespace forms {
 
-void TForm1::Timer10msTimer(Control*) {
+[[gnu::hot]] void TForm1::Timer10msTimer(Control*) {
   UpdateHostClock();
   if (kvlink::Link.LinkStatistics.PacketCount != app::MainLoop.ShownPacketCount) {
     app::MainLoop.ShownPacketCount = kvlink::Link.LinkStatistics.PacketCount;

@@ -68,7 +68,7 @@ void WriteGuard() {
 // The local time of a UTC second, converted once for all the ticks within it (the zone
 // changes only between seconds, or when it is reloaded). An instant the C library cannot
 // break down reads as the zero time.
-const std::tm& LocalTimeOf(int64_t seconds) {
+[[gnu::hot]] const std::tm& LocalTimeOf(int64_t seconds) {
   auto& c = PcRecords;
   const unsigned zone = platform::TimeZoneGeneration();
   if (seconds != c.ConvertedSecond || zone != c.ConvertedZone) {
@@ -87,7 +87,7 @@ struct PcClockReading {
   int hundredths = 0;
 };
 
-PcClockReading ReadPcClock() {
+[[gnu::hot]] PcClockReading ReadPcClock() {
   const int64_t ms = platform::UtcMilliseconds();
   const int64_t seconds = ms >= 0 ? ms / 1000 : -((-ms + 999) / 1000);
   PcClockReading r;
@@ -120,7 +120,7 @@ uint32_t FormatPcTimeStamp(char* text) {
   return r.count;
 }
 
-uint32_t PcMillisecondCount() {
+[[gnu::hot]] uint32_t PcMillisecondCount() {
   return ReadPcClock().count;
 }
 

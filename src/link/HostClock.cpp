@@ -9,7 +9,7 @@ namespace kvlink {
 
 HostClockState HostClock;
 
-bool UpdateHostClockValues() {
+[[gnu::hot]] bool UpdateHostClockValues() {
   auto& c = HostClock;
   c.HostUtcSeconds = platform::UtcSeconds();
   if (c.HostUtcSeconds == c.ConvertedSecond && platform::TimeZoneGeneration() == c.ConvertedZone) {

@@ -116,7 +116,7 @@ void WritePort(int slot, const uint8_t* bytes, size_t count) {
   PortSlots[slot].port.Write(bytes, count);
 }
 
-size_t ReadPort(int slot, uint8_t* buffer, size_t room) {
+[[gnu::hot]] size_t ReadPort(int slot, uint8_t* buffer, size_t room) {
   if (!IsPortOpen(slot) || room == 0) return 0;
   return PortSlots[slot].port.Read(buffer, room);
 }

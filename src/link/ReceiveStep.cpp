@@ -132,7 +132,7 @@ int RecognisePacket(const uint8_t* buffer, int32_t fill, int32_t& expectedDataLe
   return 0;
 }
 
-int ScanReceivedBytes(ReceiveState& s, size_t count, int recordingType) {
+[[gnu::hot]] int ScanReceivedBytes(ReceiveState& s, size_t count, int recordingType) {
   int result = 0;
   count = std::min(count, s.FreeRoom());
   if (count > 0) {
@@ -170,7 +170,7 @@ int ScanReceivedBytes(ReceiveState& s, size_t count, int recordingType) {
   return result;
 }
 
-int ReceiveLoggerPackets(int recordingType) {
+[[gnu::hot]] int ReceiveLoggerPackets(int recordingType) {
   ReceiveState& s = Receive;
   // A timer event delivered while a consumer below waits in a modal box.
   if (s.StepRunning) return 0;

@@ -71,7 +71,7 @@ void TForm1::AppendRawText(const uint8_t* bytes, int32_t& count) {
   count = 0;
 }
 
-void TForm1::ShowRawFeeds() {
+[[gnu::hot]] void TForm1::ShowRawFeeds() {
   for (monitor::DisplayFeed* feed :
        {&RawDisplay.ParsedFeed, &RawDisplay.LoggerFeed, &RawDisplay.PcLoggerFeed}) {
     feed->count = std::clamp(feed->count, 0, monitor::DisplayFeed::kCapacity);

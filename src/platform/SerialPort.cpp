@@ -361,7 +361,7 @@ size_t SerialPort::DrainDevice(bool checkHangUp) {
   return taken;
 }
 
-size_t SerialPort::Read(uint8_t* out, size_t room) {
+[[gnu::hot]] size_t SerialPort::Read(uint8_t* out, size_t room) {
   // While the watch listens it wakes at the first byte and at a hang-up, and its drain
   // has moved into the buffer whatever the device took in: the read asks the device
   // nothing, and a silent line costs the 5 ms tick no system call. Otherwise the read

@@ -8,7 +8,7 @@
 
 namespace qtview {
 
-void TimerDelivery::Deliver(toolkit::Timer* timer, QObject* shownBy, QTimer* source) {
+[[gnu::hot]] void TimerDelivery::Deliver(toolkit::Timer* timer, QObject* shownBy, QTimer* source) {
   // A handler that restarted its own QTimer (a new interval) and then opened a box: Qt
   // delivers the restarted QTimer in the box's loop, and the box delivers it already.
   if (source == shownBy && !redelivering_.empty() && RedeliveredFurtherOut(timer)) return;

@@ -79,7 +79,7 @@ void Control::Changed() {
   if (gView) gView->Changed(*this);
 }
 
-void Control::Fire(const Handler& h) {
+[[gnu::hot]] void Control::Fire(const Handler& h) {
   if (h) Dispatch([&] { h(this); });
 }
 

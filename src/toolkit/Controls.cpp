@@ -374,7 +374,7 @@ void Timer::SetInterval(int ms) {
   Set(interval_, ms);
 }
 
-void Timer::Tick() {
+[[gnu::hot]] void Timer::Tick() {
   if (!Enabled()) return;
   Fire(OnTimer);
 }
