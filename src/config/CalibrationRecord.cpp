@@ -13,10 +13,8 @@ std::optional<CalibrationRecord> DecodeCalibrationRecord(std::span<const uint8_t
   CalibrationRecord r;
   r.constant16 = kvlink::GetI16LE(p + kConstant16);
   r.constant32 = kvlink::GetI32LE(p + kConstant32);
-  for (int c = 0; c < kChannels; ++c) {
-    r.offsets[c] = kvlink::GetI16LE(p + kOffsets + 2 * c);
-    r.scales[c] = kvlink::GetI16LE(p + kScales + 2 * c);
-  }
+  kvlink::GetI16LEArray(p + kOffsets, r.offsets);
+  kvlink::GetI16LEArray(p + kScales, r.scales);
   r.reserved = kvlink::GetI16LE(p + kReserved);
   return r;
 }
@@ -26,10 +24,8 @@ void EncodeCalibrationRecord(const CalibrationRecord& r, std::span<uint8_t, kLen
   p[0] = p[1] = kvlink::kCalibrationPacket;
   kvlink::PutI16LE(p + kConstant16, r.constant16);
   kvlink::PutI32LE(p + kConstant32, r.constant32);
-  for (int c = 0; c < kChannels; ++c) {
-    kvlink::PutI16LE(p + kOffsets + 2 * c, r.offsets[c]);
-    kvlink::PutI16LE(p + kScales + 2 * c, r.scales[c]);
-  }
+  kvlink::PutI16LEArray(p + kOffsets, r.offsets);
+  kvlink::PutI16LEArray(p + kScales, r.scales);
   kvlink::PutI16LE(p + kReserved, r.reserved);
   kvlink::SealPacket(p, kLength);
 }

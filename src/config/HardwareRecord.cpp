@@ -16,7 +16,7 @@ std::optional<HardwareRecord> DecodeHardwareRecord(std::span<const uint8_t> byte
   r.statusLed = kvlink::GetI16LE(p + kStatusLed);
   r.runStopSwitch = kvlink::GetI16LE(p + kRunStopSwitch);
   for (int i = 0; i < kReservedLength; ++i) r.reserved[i] = p[kReserved + i];
-  for (int i = 0; i < kRelayCount; ++i) r.relays[i] = kvlink::GetI16LE(p + kRelays + 2 * i);
+  kvlink::GetI16LEArray(p + kRelays, r.relays);
   return r;
 }
 
@@ -28,7 +28,7 @@ void EncodeHardwareRecord(const HardwareRecord& r, std::span<uint8_t, kLength> b
   kvlink::PutI16LE(p + kStatusLed, r.statusLed);
   kvlink::PutI16LE(p + kRunStopSwitch, r.runStopSwitch);
   for (int i = 0; i < kReservedLength; ++i) p[kReserved + i] = r.reserved[i];
-  for (int i = 0; i < kRelayCount; ++i) kvlink::PutI16LE(p + kRelays + 2 * i, r.relays[i]);
+  kvlink::PutI16LEArray(p + kRelays, r.relays);
   kvlink::SealPacket(p, kLength);
 }
 

@@ -9,16 +9,6 @@ namespace config {
 namespace {
 
 template <size_t N>
-void GetI16Array(const uint8_t* p, std::array<int16_t, N>& out) {
-  for (size_t k = 0; k < N; ++k) out[k] = kvlink::GetI16LE(p + 2 * k);
-}
-
-template <size_t N>
-void PutI16Array(uint8_t* p, const std::array<int16_t, N>& in) {
-  for (size_t k = 0; k < N; ++k) kvlink::PutI16LE(p + 2 * k, in[k]);
-}
-
-template <size_t N>
 void GetSpare(const uint8_t* p, std::array<uint8_t, N>& out) {
   std::copy_n(p, N, out.begin());
 }
@@ -45,13 +35,13 @@ std::optional<SetupRecord> DecodeSetupRecord(std::span<const uint8_t> bytes) {
   r.flushSeconds = kvlink::GetI32LE(p + kFlushSeconds);
   r.sampleSeconds = kvlink::GetI32LE(p + kSampleSeconds);
   r.intervalSeconds = kvlink::GetI32LE(p + kIntervalSeconds);
-  for (size_t k = 0; k < kPorts; ++k) r.baud[k] = kvlink::GetI32LE(p + kBaud + 4 * k);
-  GetI16Array(p + kPortType, r.portType);
-  GetI16Array(p + kDataBits, r.dataBits);
-  GetI16Array(p + kParity, r.parity);
-  GetI16Array(p + kCutOff, r.cutOff);
-  GetI16Array(p + kAnalogState, r.analogState);
-  GetI16Array(p + kPumpState, r.pumpState);
+  kvlink::GetI32LEArray(p + kBaud, r.baud);
+  kvlink::GetI16LEArray(p + kPortType, r.portType);
+  kvlink::GetI16LEArray(p + kDataBits, r.dataBits);
+  kvlink::GetI16LEArray(p + kParity, r.parity);
+  kvlink::GetI16LEArray(p + kCutOff, r.cutOff);
+  kvlink::GetI16LEArray(p + kAnalogState, r.analogState);
+  kvlink::GetI16LEArray(p + kPumpState, r.pumpState);
   GetSpare(p + kSpare168, r.spare168);
   r.analogRateHz = kvlink::GetI16LE(p + kAnalogRateHz);
   r.outputFormat = kvlink::GetI16LE(p + kOutputFormat);
@@ -80,13 +70,13 @@ SetupBytes EncodeSetupRecord(const SetupRecord& r) {
   kvlink::PutI32LE(p + kFlushSeconds, r.flushSeconds);
   kvlink::PutI32LE(p + kSampleSeconds, r.sampleSeconds);
   kvlink::PutI32LE(p + kIntervalSeconds, r.intervalSeconds);
-  for (size_t k = 0; k < kPorts; ++k) kvlink::PutI32LE(p + kBaud + 4 * k, r.baud[k]);
-  PutI16Array(p + kPortType, r.portType);
-  PutI16Array(p + kDataBits, r.dataBits);
-  PutI16Array(p + kParity, r.parity);
-  PutI16Array(p + kCutOff, r.cutOff);
-  PutI16Array(p + kAnalogState, r.analogState);
-  PutI16Array(p + kPumpState, r.pumpState);
+  kvlink::PutI32LEArray(p + kBaud, r.baud);
+  kvlink::PutI16LEArray(p + kPortType, r.portType);
+  kvlink::PutI16LEArray(p + kDataBits, r.dataBits);
+  kvlink::PutI16LEArray(p + kParity, r.parity);
+  kvlink::PutI16LEArray(p + kCutOff, r.cutOff);
+  kvlink::PutI16LEArray(p + kAnalogState, r.analogState);
+  kvlink::PutI16LEArray(p + kPumpState, r.pumpState);
   PutSpare(p + kSpare168, r.spare168);
   kvlink::PutI16LE(p + kAnalogRateHz, r.analogRateHz);
   kvlink::PutI16LE(p + kOutputFormat, r.outputFormat);

@@ -3,6 +3,7 @@
 // big-endian for archive headers, the run summary and the test-port command.
 #pragma once
 
+#include <array>
 #include <cstddef>
 #include <cstdint>
 
@@ -55,6 +56,25 @@ inline void PutU16BE(uint8_t* p, uint16_t v) {
 }
 inline void PutU32BE(uint8_t* p, uint32_t v) {
   for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * (3 - i)));
+}
+
+// Consecutive little-endian values at `p`, into or from an array (a record's per-port and
+// per-channel fields).
+template <size_t N>
+void GetI16LEArray(const uint8_t* p, std::array<int16_t, N>& out) {
+  for (size_t k = 0; k < N; ++k) out[k] = GetI16LE(p + 2 * k);
+}
+template <size_t N>
+void GetI32LEArray(const uint8_t* p, std::array<int32_t, N>& out) {
+  for (size_t k = 0; k < N; ++k) out[k] = GetI32LE(p + 4 * k);
+}
+template <size_t N>
+void PutI16LEArray(uint8_t* p, const std::array<int16_t, N>& in) {
+  for (size_t k = 0; k < N; ++k) PutI16LE(p + 2 * k, in[k]);
+}
+template <size_t N>
+void PutI32LEArray(uint8_t* p, const std::array<int32_t, N>& in) {
+  for (size_t k = 0; k < N; ++k) PutI32LE(p + 4 * k, in[k]);
 }
 
 // Byte-order reversal; the same call converts in both directions.

@@ -20,17 +20,14 @@ std::optional<StatusRecord> DecodeStatusRecord(std::span<const uint8_t> bytes) {
   r.serialPortMask = kvlink::GetU16LE(p + kSerialMask);
   r.analogMask = kvlink::GetU16LE(p + kAnalogMask);
   r.pumpMask = kvlink::GetU16LE(p + kPumpMask);
-  for (size_t k = 0; k < r.portRate.size(); ++k)
-    r.portRate[k] = kvlink::GetI16LE(p + kPortRates + 2 * k);
+  kvlink::GetI16LEArray(p + kPortRates, r.portRate);
   r.powerBits = kvlink::GetI16LE(p + kPowerBits);
   r.voltageNow = kvlink::GetI16LE(p + kVoltageNow);
   r.voltageRunStart = kvlink::GetI16LE(p + kVoltageStart);
   r.voltageRunEnd = kvlink::GetI16LE(p + kVoltageEnd);
   r.runStopSwitchState = kvlink::GetI16LE(p + kRunStopSwitch);
-  for (size_t k = 0; k < r.analogInputs.size(); ++k)
-    r.analogInputs[k] = kvlink::GetI16LE(p + kAnalogInputs + 2 * k);
-  for (size_t k = 0; k < r.fileSizes.size(); ++k)
-    r.fileSizes[k] = kvlink::GetI32LE(p + kFileSizes + 4 * k);
+  kvlink::GetI16LEArray(p + kAnalogInputs, r.analogInputs);
+  kvlink::GetI32LEArray(p + kFileSizes, r.fileSizes);
   r.freeMemory = kvlink::GetI32LE(p + kFreeMemory);
   r.totalMemory = kvlink::GetI32LE(p + kTotalMemory);
   r.firmwareVersionWord = kvlink::GetU32LE(p + kFirmwareWord);
