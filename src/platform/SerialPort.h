@@ -84,8 +84,8 @@ class SerialPort {
   bool Open(const std::string& device, const LineFormat& format, std::string* error = nullptr);
   // False when closing the descriptor reported an error; the port is closed anyway.
   bool Close();
-  // How often the owner reads the port, in milliseconds (0: on no rhythm); taken by
-  // the next Open. It decides VMIN (above).
+  // How often the owner reads the port, in milliseconds (0: on no rhythm). A port read
+  // on a rhythm rests its watch while input comes, for two reads' time (above).
   void SetReadEveryMs(int ms) { readEveryMs_ = ms; }
   bool IsOpen() const { return open_; }
   const std::string& Device() const { return device_; }
