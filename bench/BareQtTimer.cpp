@@ -3,10 +3,14 @@
 // connects the program's timers. --queued connects it queued, as the view once did (so
 // that a timer ticked again inside a box), to show what that costs; --watch adds what
 // the view adds for an open, silent logger port: a read notifier on a pty slave (raw,
-// non-blocking) whose master the program holds and never writes.
-//   bench_bare_qt_timer SECONDS [--queued] [--watch]
+// non-blocking) whose master the program holds and never writes; --clock has the window
+// show the time as the program's host clock does, its text set when the shown second
+// changes (the timer reads the clock at each tick), so that the figure holds the
+// repaint a second that any program showing a clock pays.
+//   bench_bare_qt_timer SECONDS [--queued] [--watch] [--clock]
 #include <fcntl.h>
 #include <termios.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <QApplication>
@@ -54,18 +58,21 @@ int main(int argc, char** argv) {
   const int seconds = bench::SecondsArg(argc, argv);
   bool queued = false;
   bool watch = false;
+  bool clock = false;
   bool usage = seconds == 0;
   for (int i = 2; i < argc; ++i) {
     if (std::strcmp(argv[i], "--queued") == 0) {
       queued = true;
     } else if (std::strcmp(argv[i], "--watch") == 0) {
       watch = true;
+    } else if (std::strcmp(argv[i], "--clock") == 0) {
+      clock = true;
     } else {
       usage = true;
     }
   }
   if (usage) {
-    std::fputs("usage: bench_bare_qt_timer SECONDS [--queued] [--watch]\n", stderr);
+    std::fputs("usage: bench_bare_qt_timer SECONDS [--queued] [--watch] [--clock]\n", stderr);
     return 2;
   }
   QApplication application(argc, argv);
@@ -77,8 +84,23 @@ int main(int argc, char** argv) {
   QTimer timer;
   timer.setTimerType(Qt::PreciseTimer);
   timer.setInterval(5);
+  time_t shown = 0;
   QObject::connect(
-      &timer, &QTimer::timeout, &timer, [&ticks] { ++ticks; },
+      &timer, &QTimer::timeout, &timer,
+      [&ticks, &window, &shown, clock] {
+        ++ticks;
+        if (!clock) return;
+        timespec now{};
+        ::clock_gettime(CLOCK_REALTIME, &now);
+        if (now.tv_sec == shown) return;
+        shown = now.tv_sec;
+        tm t{};
+        ::localtime_r(&now.tv_sec, &t);
+        char text[32];
+        std::snprintf(text, sizeof text, "%02d/%02d/%02d  %02d:%02d:%02d", t.tm_mon + 1, t.tm_mday,
+                      t.tm_year % 100, t.tm_hour, t.tm_min, t.tm_sec);
+        window.setText(QString::fromLatin1(text));
+      },
       queued ? Qt::QueuedConnection : Qt::AutoConnection);
   timer.start();
 

@@ -1,19 +1,24 @@
 // The program as main.cpp starts it, with the logger port chosen as a person chooses
 // it (COM1, from $KVHOST_COM1), left running for SECONDS seconds: with the logger
 // silent, or streaming (kvlogger-sim --data-interval-ms N).
-//   KVHOST_COM1=/tmp/link QT_QPA_PLATFORM=offscreen bench_idle_host SECONDS
-// Besides the CPU figures it prints the packets the receive step counted and, for the
-// data packets, how many it saw and how many sequence gaps they showed (a packet lost
-// between the device and the receive step shows as a gap).
+//   KVHOST_COM1=/tmp/link QT_QPA_PLATFORM=offscreen bench_idle_host SECONDS [--stream]
+// Besides the CPU figures it prints the 5 ms ticks that ran and the packets the receive
+// step counted. With --stream it also checks the data packets one by one: how many it
+// saw and how many sequence gaps they showed (a packet lost between the device and the
+// receive step shows as a gap). That check wraps the 5 ms handler, so it is left out of
+// the idle figure: there the ticks are the program's own count of its loops, taken
+// once a second.
 #include <QApplication>
 #include <QTimer>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <string>
 
 #include "CpuReport.h"
 #include "app/Application.h"
+#include "app/MainLoop.h"
 #include "forms/Forms.h"
 #include "link/LinkStatistics.h"
 #include "link/PortSlots.h"
@@ -24,8 +29,9 @@
 int main(int argc, char** argv) {
   const int seconds = bench::SecondsArg(argc, argv);
   const char* com1 = std::getenv("KVHOST_COM1");
-  if (seconds == 0 || argc != 2 || com1 == nullptr || com1[0] == '\0') {
-    std::fputs("usage: KVHOST_COM1=DEVICE bench_idle_host SECONDS\n", stderr);
+  const bool stream = argc == 3 && std::strcmp(argv[2], "--stream") == 0;
+  if (seconds == 0 || (argc != 2 && !stream) || com1 == nullptr || com1[0] == '\0') {
+    std::fputs("usage: KVHOST_COM1=DEVICE bench_idle_host SECONDS [--stream]\n", stderr);
     return 2;
   }
   QApplication application(argc, argv);
@@ -49,8 +55,7 @@ int main(int argc, char** argv) {
     QTimer::singleShot((seconds + 10) * 1000, [] { QCoreApplication::exit(1); });
     toolkit::Dispatch([main] { main->LoggerPortCB->UserChoose(1); });
     portOpen = kvlink::IsPortOpen(kvlink::kLoggerSlot);
-    if (portOpen) {
-      // Counts the 5 ms events, to show that the timer ran at its rate.
+    if (portOpen && stream) {
       toolkit::Timer* timer = main->Timer10ms;
       // A tick hands on at most one packet; a data packet is told by the sequence in
       // its store changing.
@@ -67,6 +72,15 @@ int main(int argc, char** argv) {
         lastSequence = data[5];
         ++dataPackets;
       };
+    } else if (portOpen) {
+      // The second's handler resets the program's count of its 5 ms loops.
+      toolkit::Timer* second = main->Timer1000ms;
+      second->OnTimer = [handler = second->OnTimer, &ticks](toolkit::Control* sender) {
+        ticks += app::MainLoop.LoopsThisSecond;
+        handler(sender);
+      };
+    }
+    if (portOpen) {
       report.RunFor(seconds);
       QApplication::exec();
     }
@@ -78,8 +92,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "bench_idle_host: COM1 (%s) did not open\n", com1);
     return 1;
   }
-  report.Print("ticks=" + std::to_string(ticks) + " input_bytes=" + std::to_string(inputBytes) +
-               " packets=" + std::to_string(packets) + " data_packets=" +
-               std::to_string(dataPackets) + " data_gaps=" + std::to_string(dataGaps));
+  std::string fields = "ticks=" + std::to_string(ticks) +
+                       " input_bytes=" + std::to_string(inputBytes) +
+                       " packets=" + std::to_string(packets);
+  if (stream)
+    fields +=
+        " data_packets=" + std::to_string(dataPackets) + " data_gaps=" + std::to_string(dataGaps);
+  report.Print(fields);
   return 0;
 }

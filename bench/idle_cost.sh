@@ -106,6 +106,8 @@ if command -v taskset >/dev/null; then pin=(taskset -c "$(($(nproc) - 1))"); fi
 #   direct   bench_bare_qt_timer: the baseline, its timer connected directly;
 #   queued   the baseline's timer connected queued;
 #   q+watch  queued, with a read notifier on a silent pty, as the view watches a port;
+#   clock    direct, its window showing the time as the host clock does: what showing a
+#            clock costs any Qt program, for reference;
 #   no port  for reference: kvhost as a person starts it, no port chosen, sampled from
 #            outside after a second of start-up.
 round() {
@@ -114,7 +116,7 @@ round() {
   pids=("$sim" "$streamer")
   KVHOST_COM1=$link "${pin[@]}" "$build/bench_idle_host" "$seconds" >idle.out 2>idle.err &
   local idle=$!
-  KVHOST_COM1=$stream_link "${pin[@]}" "$build/bench_idle_host" "$seconds" >stream.out 2>stream.err &
+  KVHOST_COM1=$stream_link "${pin[@]}" "$build/bench_idle_host" "$seconds" --stream >stream.out 2>stream.err &
   local stream=$!
   "${pin[@]}" "$build/bench_bare_qt_timer" "$seconds" >direct.out 2>direct.err &
   local direct=$!
@@ -122,15 +124,17 @@ round() {
   local queued=$!
   "${pin[@]}" "$build/bench_bare_qt_timer" "$seconds" --queued --watch >watch.out 2>watch.err &
   local watch=$!
+  "${pin[@]}" "$build/bench_bare_qt_timer" "$seconds" --clock >clock.out 2>clock.err &
+  local clock=$!
   "${pin[@]}" "$build/kvhost" >kvhost.out 2>&1 &
   local plain=$!
-  pids+=("$idle" "$stream" "$direct" "$queued" "$watch" "$plain")
+  pids+=("$idle" "$stream" "$direct" "$queued" "$watch" "$clock" "$plain")
   sleep 1
   local t0 w0 t1 w1
   t0=$(proc_ticks "$plain")
   w0=$(date +%s%N)
   local status=0
-  for pid in "$idle" "$stream" "$direct" "$queued" "$watch"; do
+  for pid in "$idle" "$stream" "$direct" "$queued" "$watch" "$clock"; do
     wait "$pid" || status=$?
   done
   t1=$(proc_ticks "$plain")
@@ -140,13 +144,13 @@ round() {
   wait "$streamer" 2>/dev/null || true
   pids=("$sim")
 
-  for out in idle.out stream.out direct.out queued.out watch.out; do
+  for out in idle.out stream.out direct.out queued.out watch.out clock.out; do
     grep -q '^cpu_ms=' "$out" || status=1
   done
   grep -q '^stopped ' stream.log || status=1
   if [[ $status -ne 0 ]]; then
     echo "a measured program failed (status $status):" >&2
-    for f in idle stream direct queued watch; do cat "$f.out" "$f.err" >&2; done
+    for f in idle stream direct queued watch clock; do cat "$f.out" "$f.err" >&2; done
     cat stream.log >&2
     exit 2
   fi
@@ -155,10 +159,12 @@ round() {
   direct_rates+=("$(per_second direct.out)")
   queued_rates+=("$(per_second queued.out)")
   watch_rates+=("$(per_second watch.out)")
+  clock_rates+=("$(per_second clock.out)")
   plain_rates+=("$(awk -v t=$((t1 - t0)) -v hz="$hz" -v w=$((w1 - w0)) \
     'BEGIN { printf "%.2f", t * 1000 / hz / (w / 1e9) }')")
   idle_ratios+=("$(divide "${idle_rates[-1]}" "${direct_rates[-1]}")")
   stream_ratios+=("$(divide "${stream_rates[-1]}" "${idle_rates[-1]}")")
+  clock_ratios+=("$(divide "${idle_rates[-1]}" "${clock_rates[-1]}")")
 
   # Every packet the logger sent while the program listened was counted: no sequence
   # gap among the data packets, about the number the rate gives for the measured time
@@ -174,29 +180,34 @@ round() {
     verdict=LOST
     lost=1
   fi
-  printf '%5d  %7s  %7s  %7s  %7s  %7s  %7s  %6s  %6s   %s/%s, %s data, %s gaps: %s\n' \
+  printf '%5d  %7s  %7s  %7s  %7s  %7s  %7s  %7s  %6s  %6s  %6s   %s/%s, %s data, %s gaps: %s\n' \
     "${#idle_ratios[@]}" "${idle_rates[-1]}" "${stream_rates[-1]}" "${direct_rates[-1]}" \
-    "${queued_rates[-1]}" "${watch_rates[-1]}" "${plain_rates[-1]}" "${idle_ratios[-1]}" \
-    "${stream_ratios[-1]}" "$counted" "$sent" "$data" "$gaps" "$verdict"
+    "${queued_rates[-1]}" "${watch_rates[-1]}" "${clock_rates[-1]}" "${plain_rates[-1]}" \
+    "${idle_ratios[-1]}" "${clock_ratios[-1]}" "${stream_ratios[-1]}" "$counted" "$sent" \
+    "$data" "$gaps" "$verdict"
 }
 
-idle_rates=() stream_rates=() direct_rates=() queued_rates=() watch_rates=() plain_rates=()
-idle_ratios=() stream_ratios=()
+idle_rates=() stream_rates=() direct_rates=() queued_rates=() watch_rates=() clock_rates=()
+plain_rates=() idle_ratios=() stream_ratios=() clock_ratios=()
 lost=0
 echo "CPU ms per wall second; $rounds round(s) of $seconds s"
-echo "round     idle   stream   direct   queued  q+watch  no port  idle/   stream/  stream packets"
-echo "                                                              direct  idle     counted/sent"
+echo "round     idle   stream   direct   queued  q+watch    clock  no port  idle/   idle/   stream/  stream packets"
+echo "                                                                       direct  clock   idle     counted/sent"
 for _ in $(seq "$rounds"); do round; done
 idle_ratio=$(median 3 "${idle_ratios[@]}")
 stream_ratio=$(median 3 "${stream_ratios[@]}")
-printf 'median  %7s  %7s  %7s  %7s  %7s  %7s  %6s  %6s\n' "$(median 2 "${idle_rates[@]}")" \
-  "$(median 2 "${stream_rates[@]}")" "$(median 2 "${direct_rates[@]}")" \
-  "$(median 2 "${queued_rates[@]}")" "$(median 2 "${watch_rates[@]}")" \
-  "$(median 2 "${plain_rates[@]}")" "$idle_ratio" "$stream_ratio"
+clock_ratio=$(median 3 "${clock_ratios[@]}")
+printf 'median  %7s  %7s  %7s  %7s  %7s  %7s  %7s  %6s  %6s  %6s\n' \
+  "$(median 2 "${idle_rates[@]}")" "$(median 2 "${stream_rates[@]}")" \
+  "$(median 2 "${direct_rates[@]}")" "$(median 2 "${queued_rates[@]}")" \
+  "$(median 2 "${watch_rates[@]}")" "$(median 2 "${clock_rates[@]}")" \
+  "$(median 2 "${plain_rates[@]}")" "$idle_ratio" "$clock_ratio" "$stream_ratio"
 echo "idle: bench_idle_host, logger port open, logger silent; stream: the same against a"
 echo "  logger streaming at 9600 baud; direct, queued: a bare Qt program with one 5 ms"
 echo "  precise timer connected directly or queued; q+watch: queued, and a read notifier"
-echo "  on a silent pty; no port: kvhost as a person starts it, from /proc at ${hz} Hz"
+echo "  on a silent pty; clock: direct, its window showing the time, its text set once a"
+echo "  second (for reference, no goal); no port: kvhost as a person starts it, from /proc"
+echo "  at ${hz} Hz"
 met=0
 verdict() {  # verdict NAME RATIO GOAL
   if awk -v r="$2" -v g="$3" 'BEGIN { exit !(r <= g) }'; then
@@ -207,6 +218,7 @@ verdict() {  # verdict NAME RATIO GOAL
   fi
 }
 verdict "idle/direct" "$idle_ratio" 1.2
+echo "median idle/clock $clock_ratio (no goal: the program against the bare timer showing a clock)"
 verdict "stream/idle" "$stream_ratio" 1.5
 if ((lost)); then
   echo "the program did not count every streamed packet in every round: NOT met"

@@ -49,8 +49,9 @@ void PaintRole(QWidget& widget, QPalette::ColorRole role, const QColor& color) {
   if (dirty) widget.setPalette(palette);
 }
 
-void ApplyFont(QWidget& widget, const toolkit::Control& control) {
+void ApplyFont(QWidget& widget, const toolkit::Control& control, QFont::StyleStrategy strategy) {
   QFont font = QApplication::font(&widget);
+  if (strategy != QFont::PreferDefault) font.setStyleStrategy(strategy);
   if (!control.FontName().empty()) {
     QStringList families{Q(control.FontName())};
     // Where the family is missing, a face of its pitch: Courier New's metric twin first.

@@ -1,6 +1,7 @@
 // What the kind views share: text, colours, font and placing a widget at its bounds.
 #pragma once
 
+#include <QFont>
 #include <QPalette>
 #include <QRect>
 #include <QString>
@@ -35,7 +36,13 @@ void ApplyColors(QWidget& widget, const toolkit::Control& control, QPalette::Col
                  bool fill);
 // Sets `role` to `color` in every colour group.
 void PaintRole(QWidget& widget, QPalette::ColorRole role, const QColor& color);
-void ApplyFont(QWidget& widget, const toolkit::Control& control);
+// The control's font. Labels and panels, whose texts the program rewrites as it runs
+// (the host clock every second), ask for `QFont::PreferNoShaping`: their Latin text is
+// measured and drawn from the glyphs' own advances, without kerning, so that a change
+// does not run the text shaper twice (its size, then its paint), the largest part of
+// the work of an idle second.
+void ApplyFont(QWidget& widget, const toolkit::Control& control,
+               QFont::StyleStrategy strategy = QFont::PreferDefault);
 
 QRect Bounds(const toolkit::Control& control);
 // The control's enabled and visible flags, and `geometry` within its parent.

@@ -82,7 +82,7 @@ void Refresh(View&, toolkit::Control& control, QObject& object) {
   QString text = Q(label.Caption());
   text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
   // The font first: the tab stops are measured in it.
-  ApplyFont(widget, label);
+  ApplyFont(widget, label, QFont::PreferNoShaping);
   widget.setText(ExpandTabs(text, widget.fontMetrics()));
   widget.setAlignment(LabelAlignment(label.GetAlignment()));
   // A label at its default colour lets its parent show through (a label on a yellow

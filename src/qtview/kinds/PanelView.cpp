@@ -24,7 +24,7 @@ QObject* Create(View& view, toolkit::Control& control) {
 void Refresh(View&, toolkit::Control& control, QObject& object) {
   auto& widget = static_cast<QLabel&>(object);
   widget.setText(Q(control.Caption()));
-  ApplyFont(widget, control);
+  ApplyFont(widget, control, QFont::PreferNoShaping);
   ApplyColors(widget, control, QPalette::Window, true);
   Place(widget, control);
 }
