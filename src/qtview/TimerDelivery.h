@@ -1,9 +1,9 @@
 // How the timers' events reach their handlers. Each toolkit Timer has one precise
-// QTimer, connected directly. Qt does not deliver a QTimer's event again while its slot
-// runs, but the program relies on a timer ticking again while a box that its own handler
-// opened is open: a box's loop runs, for each timer whose event is being delivered, a
-// second precise QTimer that delivers it again at its interval, stopped when the box
-// closes.
+// QTimer, which hands its events to Deliver itself. Qt does not deliver a QTimer's event
+// again while it is being handled, but the program relies on a timer ticking again while
+// a box that its own handler opened is open: a box's loop runs, for each timer whose
+// event is being delivered, a second precise QTimer that delivers it again at its
+// interval, stopped when the box closes.
 #pragma once
 
 #include <QPointer>

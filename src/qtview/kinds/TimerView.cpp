@@ -1,6 +1,7 @@
 // A timer: one precise QTimer, with no Qt parent (the view deletes it). Its events go
 // through the view's TimerDelivery.
 #include <QTimer>
+#include <QTimerEvent>
 #include <algorithm>
 
 #include "qtview/Kinds.h"
@@ -10,15 +11,30 @@
 namespace qtview {
 namespace {
 
+// Hands its own events straight to the delivery, not through its timeout signal: at
+// 200 events a second the signal's activation (its connection list and slot object,
+// cold at every tick) is a layer the tick does without. A box that the handler opens
+// delivers the timer's events again itself. The view stops this QTimer when the timer
+// goes, so each of its events is the timer's.
+class TimerObject final : public QTimer {
+ public:
+  TimerObject(View& view, toolkit::Timer& timer) : view_(view), timer_(timer) {
+    setTimerType(Qt::PreciseTimer);
+  }
+
+ protected:
+  [[gnu::hot]] void timerEvent(QTimerEvent* event) override {
+    if (event->timerId() != timerId()) return QTimer::timerEvent(event);
+    view_.Timers().Deliver(&timer_, this, this);
+  }
+
+ private:
+  View& view_;
+  toolkit::Timer& timer_;
+};
+
 QObject* Create(View& view, toolkit::Control& control) {
-  auto* qtimer = new QTimer;
-  qtimer->setTimerType(Qt::PreciseTimer);
-  auto* t = static_cast<toolkit::Timer*>(&control);
-  // Direct: a box that the handler opens delivers the timer's events again itself. The
-  // view stops this QTimer when the timer goes, so each of its events is the timer's.
-  QObject::connect(qtimer, &QTimer::timeout, qtimer,
-                   [&view, t, qtimer] { view.Timers().Deliver(t, qtimer, qtimer); });
-  return qtimer;
+  return new TimerObject(view, static_cast<toolkit::Timer&>(control));
 }
 
 void Refresh(View&, toolkit::Control& control, QObject& object) {
