@@ -21,6 +21,7 @@
 #include "link/ReceiveStep.h"
 #include "link/SerialFormats.h"
 #include "monitor/DataPackets.h"
+#include "qtview/QtApplication.h"
 #include "qtview/Session.h"
 #include "toolkit/Toolkit.h"
 
@@ -68,7 +69,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: KVHOST_COM1=DEVICE bench_data_road SECONDS ARCHIVE\n", stderr);
     return 2;
   }
-  QApplication application(argc, argv);
+  qtview::QtApplication application(argc, argv);
   BenchDialogs dialogs(argv[2], seconds);
   int rc = 0;
   {

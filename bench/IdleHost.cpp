@@ -8,7 +8,6 @@
 // receive step shows as a gap). That check wraps the 5 ms handler, so it is left out of
 // the idle figure: there the ticks are the program's own count of its loops, taken
 // once a second.
-#include <QApplication>
 #include <QTimer>
 #include <cstdint>
 #include <cstdio>
@@ -23,6 +22,7 @@
 #include "link/LinkStatistics.h"
 #include "link/PortSlots.h"
 #include "link/ReceiveStep.h"
+#include "qtview/QtApplication.h"
 #include "qtview/Session.h"
 #include "toolkit/Toolkit.h"
 
@@ -34,7 +34,7 @@ int main(int argc, char** argv) {
     std::fputs("usage: KVHOST_COM1=DEVICE bench_idle_host SECONDS [--stream]\n", stderr);
     return 2;
   }
-  QApplication application(argc, argv);
+  qtview::QtApplication application(argc, argv);
   bench::CpuReport report;
   long ticks = 0;
   bool portOpen = false;

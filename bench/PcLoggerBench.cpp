@@ -28,6 +28,7 @@
 #include "link/PortSlots.h"
 #include "link/SerialFormats.h"
 #include "monitor/DataPackets.h"
+#include "qtview/QtApplication.h"
 #include "toolkit/Toolkit.h"
 
 namespace {
@@ -77,7 +78,7 @@ int main(int argc, char** argv) {
         stderr);
     return 2;
   }
-  QApplication application(argc, argv);
+  qtview::QtApplication application(argc, argv);
   bench::CpuReport report;
   int rc = 0;
   std::string result;

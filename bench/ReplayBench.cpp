@@ -26,6 +26,7 @@
 #include "forms/Forms.h"
 #include "monitor/ArchiveRecord.h"
 #include "monitor/DataPackets.h"
+#include "qtview/QtApplication.h"
 #include "toolkit/Toolkit.h"
 
 namespace {
@@ -96,7 +97,7 @@ int main(int argc, char** argv) {
     return 1;
   }
 
-  QApplication application(argc, argv);
+  qtview::QtApplication application(argc, argv);
   bench::CpuReport report;
   int rc = 0;
   std::string result;

@@ -28,6 +28,7 @@
 #include "datafiles/Upload.h"
 #include "forms/Forms.h"
 #include "link/PortSlots.h"
+#include "qtview/QtApplication.h"
 #include "qtview/Session.h"
 #include "support/RunFileBuilder.h"
 #include "toolkit/Toolkit.h"
@@ -106,7 +107,7 @@ int main(int argc, char** argv) {
         stderr);
     return 2;
   }
-  QApplication application(argc, argv);
+  qtview::QtApplication application(argc, argv);
   QTemporaryDir folder;
   const std::string old = std::filesystem::current_path().string();
   std::filesystem::current_path(folder.path().toStdString());

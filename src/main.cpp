@@ -4,6 +4,7 @@
 #include <exception>
 
 #include "app/Application.h"
+#include "qtview/QtApplication.h"
 #include "qtview/Session.h"
 #include "toolkit/Dialogs.h"
 #include "toolkit/Form.h"
@@ -21,7 +22,7 @@ void ShowFailure(const char* what) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QApplication application(argc, argv);
+  qtview::QtApplication application(argc, argv);
   qtview::Session session;
   bool started = false;
   try {

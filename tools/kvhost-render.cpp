@@ -13,7 +13,6 @@
 // can answer a box offscreen: every box is written to stderr and answered with its first button,
 // file dialogs are cancelled. A control of another window is named FORM.NAME
 // (--click TAnnotationForm.BTStart).
-#include <QApplication>
 #include <QEventLoop>
 #include <QTimer>
 #include <QWidget>
@@ -26,6 +25,7 @@
 #include <vector>
 
 #include "app/Application.h"
+#include "qtview/QtApplication.h"
 #include "qtview/Session.h"
 #include "toolkit/Toolkit.h"
 
@@ -228,7 +228,7 @@ int main(int argc, char** argv) {
   Options options;
   if (!Parse(argc, argv, &options)) return Usage();
   qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
+  qtview::QtApplication application(argc, argv);
   int status = 1;
   {
     qtview::Session session;

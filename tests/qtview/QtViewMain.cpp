@@ -2,11 +2,11 @@
 // KVHOST_TEST_PLATFORM set they run on QT_QPA_PLATFORM's (xcb on an Xvfb display).
 #include <gtest/gtest.h>
 
-#include <QApplication>
+#include "qtview/QtApplication.h"
 
 int main(int argc, char** argv) {
   if (qEnvironmentVariableIsEmpty("KVHOST_TEST_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication application(argc, argv);
+  qtview::QtApplication application(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();
 }
