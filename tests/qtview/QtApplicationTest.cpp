@@ -3,12 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
-#include <QDeadlineTimer>
 #include <QTimer>
 #include <QTimerEvent>
 #include <QWidget>
-#include <functional>
 
+#include "QtViewHelpers.h"
 #include "qtview/QtApplication.h"
 
 namespace qtviewtest {
@@ -40,13 +39,6 @@ class CountingWidget : public QWidget {
   void timerEvent(QTimerEvent*) override { ++ticks; }
 };
 
-bool RunUntil(const std::function<bool()>& done) {
-  QDeadlineTimer deadline(5000);
-  while (!done() && !deadline.hasExpired())
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-  return done();
-}
-
 TEST(QtApplicationTest, TimerEventsStillPassTheApplicationsAndTheTimersFilters) {
   ASSERT_NE(dynamic_cast<qtview::QtApplication*>(QCoreApplication::instance()), nullptr);
   QTimer timer;
@@ -61,12 +53,12 @@ TEST(QtApplicationTest, TimerEventsStillPassTheApplicationsAndTheTimersFilters) 
   timer.start();
 
   // The timer's own filter takes every event: the timer never fires.
-  ASSERT_TRUE(RunUntil([&] { return ownFilter.seen >= 3; }));
+  ASSERT_TRUE(RunUntil([&] { return ownFilter.seen >= 3; }, 5000));
   EXPECT_GE(applicationFilter.seen, ownFilter.seen);
   EXPECT_EQ(fired, 0);
 
   timer.removeEventFilter(&ownFilter);
-  ASSERT_TRUE(RunUntil([&] { return fired >= 3; }));
+  ASSERT_TRUE(RunUntil([&] { return fired >= 3; }, 5000));
   QCoreApplication::instance()->removeEventFilter(&applicationFilter);
 }
 
@@ -75,7 +67,7 @@ TEST(QtApplicationTest, AWidgetsTimerStillReachesIt) {
   TimerEventFilter filter(&widget);
   widget.installEventFilter(&filter);
   widget.startTimer(1);
-  ASSERT_TRUE(RunUntil([&] { return widget.ticks >= 3; }));
+  ASSERT_TRUE(RunUntil([&] { return widget.ticks >= 3; }, 5000));
   EXPECT_GE(filter.seen, widget.ticks);
 }
 

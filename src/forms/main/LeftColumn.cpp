@@ -26,8 +26,9 @@ void LeftColumn::DeclareLeftColumn(Form& form) {
   HostStatusGB = Make<GroupBox>(form, nullptr, "HostStatusGB", 8, 80, 150, 73, "Host Status");
   LBHostDandT =
       Make<Label>(form, HostStatusGB, "LBHostDandT", 8, 16, 134, 13, "MM/DD/YY  HH:MM:SS");
-  // Its text changes every second: painted in the box's own colour, its repaint is the
-  // label alone, not the window and the group box beneath it as well.
+  // Its text changes every second: opaque, in its own colour (the face colour the box
+  // shows as well), its repaint is the label alone, not the window and the group box
+  // beneath it as well.
   LBHostDandT->SetTransparent(false);
   HostMode = Make<Label>(form, HostStatusGB, "HostMode", 8, 34, 134, 13, "Host Mode");
   COMStatus =
