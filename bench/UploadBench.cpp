@@ -9,7 +9,8 @@
 //   kvlogger-sim --link /tmp/link --baud 115200 --run-file 1:RUNFILE &
 //   KVHOST_COM1=/tmp/link QT_QPA_PLATFORM=offscreen bench_upload 115200
 // The time allowed follows from the size: twice the bound and a minute. The run file
-// lands in a temporary folder, which is removed afterwards.
+// lands in a temporary folder, which is removed afterwards. Exits 0 when every byte came,
+// no box was shown and the upload reached 0.90 of the bound (the goal in bench/README.md).
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QProcess>
@@ -63,6 +64,8 @@ double BoundSeconds(uint32_t bytes, int baud) {
 
 // Time to reach Standby and the directory, before the upload's own time counts.
 constexpr int kStartAllowanceMs = 60 * 1000;
+// The goal of bench/README.md: the upload takes at most 1 / 0.90 of the bound.
+constexpr double kGoalOfBound = 0.90;
 
 int AllowedMs(uint32_t bytes, int baud) {
   return static_cast<int>(2 * BoundSeconds(bytes, baud) * 1000) + kStartAllowanceMs;
@@ -186,7 +189,13 @@ int main(int argc, char** argv) {
               "of_bound=%.3f duplicates=%d boxes=%d\n",
               bytes, Upload.UploadReceivedBytes, blocks, seconds, bound, bound / seconds,
               Upload.DuplicateBlocks, dialogs.boxes);
-          result = Upload.UploadReceivedBytes == bytes && dialogs.boxes == 0 ? 0 : 1;
+          const bool whole = Upload.UploadReceivedBytes == bytes && dialogs.boxes == 0;
+          const bool fast = bound / seconds >= kGoalOfBound;
+          if (whole && !fast) {
+            std::fprintf(stderr, "bench_upload: of_bound %.3f is below the goal of %.2f\n",
+                         bound / seconds, kGoalOfBound);
+          }
+          result = whole && fast ? 0 : 1;
           QCoreApplication::exit(0);
           return;
       }

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # No record lost with a modal box open: the program records a continuous archive of
-# units 1..4 streaming 100-byte records at 115200 baud (a record every 35 ms for each
-# unit, about 115 a second) while a unit-5 record's "Mux ID Error" box stays open for
+# units 1..4 streaming 100-byte records at 115200 baud (a record every 60 ms for each
+# unit, about 67 a second: 4 x 136 bytes every 60 ms, 9.1 KB/s, 79 % of the 11.5 KB/s
+# that the line carries, so that the simulator never drops a packet of its own) while a unit-5 record's "Mux ID Error" box stays open for
 # the whole stream; then the box closes and the backlog drains. Passes when the archive
 # holds every record sent, in order, each as sent with its header little-endian, and
 # the port counted no overrun.
@@ -24,7 +25,7 @@ scratch_folder road
 
 # The stream starts 3 s after the simulator, once the program records.
 "$build/kvlogger-sim" --link "$work/link" --bare --baud 115200 --status-interval-ms 0 \
-  --units 1,2,3,4 --data-interval-ms 35 --data-bytes 100 --data-delay-ms 3000 \
+  --units 1,2,3,4 --data-interval-ms 60 --data-bytes 100 --data-delay-ms 3000 \
   --data-seconds "$seconds" --first-unit 5 >"$work/sim.log" 2>&1 &
 sim_pid=$!
 pids=("$sim_pid")
@@ -61,3 +62,9 @@ print(f"records_sent={sent} records_in_archive={kept} out_of_order_or_altered={b
 sys.exit(0 if kept == sent and bad == 0 and pos == len(data) else 1)
 PY
 grep -q "overrun_bytes=0" "$work/host.log"
+# A packet the simulator's own queue dropped would leave the line's share, not the
+# host, to blame for a short archive: the stream must stay under the line.
+grep -q "packets_dropped=0 " "$work/sim.log" || {
+  echo "the simulator dropped packets of its own: the stream is above the line" >&2
+  exit 1
+}
