@@ -88,9 +88,13 @@ void TForm1::MarkLinkAlive() {
 
 void TForm1::LinkStatisticsSecond() {
   auto& s = kvlink::Link.LinkStatistics;
+  // While a box opened from inside the receive step is up, the program itself holds the
+  // step: what the logger sends waits in the port, unread. Such a second tells nothing
+  // of the link, and the countdowns skip it, as they skip the seconds of a replay.
+  const bool held = kvlink::Receive.StepRunning;
   const uint32_t packets = s.PacketCount - s.PrevSecondPackets;
   if (packets == 0) {
-    kvlink::Link.BadDataTimer -= 1;
+    if (!held) kvlink::Link.BadDataTimer -= 1;
     StatsColor(3, Color::clRed);
   } else {
     kvlink::Link.BadDataTimer = 3;
@@ -107,7 +111,7 @@ void TForm1::LinkStatisticsSecond() {
 
   const uint32_t bytes = s.TotalInputBytes - s.PrevSecondBytes;
   if (bytes == 0) {
-    kvlink::Link.NoDataTimer -= 1;
+    if (!held) kvlink::Link.NoDataTimer -= 1;
     StatsColor(1, Color::clYellow);
   } else {
     kvlink::Link.NoDataTimer = 2;

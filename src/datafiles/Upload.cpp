@@ -60,11 +60,32 @@ void EndBatch() {
   Upload.UploadCancelRequested = 0;
 }
 
-// The logger port hung up and every byte that came before has been taken: no block
-// will come any more.
+// The logger port hung up and every byte that came before it has been handed on: no
+// block will come any more. A block already drained from the device waits in the port
+// or, behind another packet, in the receive buffer; a step under way (a box opened from
+// inside it) may hold one too.
 bool LoggerPortGone() {
   const platform::SerialPort& port = kvlink::PortSlots[kvlink::kLoggerSlot].port;
-  return port.Vanished() && port.Buffered() == 0;
+  const kvlink::ReceiveState& receive = kvlink::Receive;
+  return port.Vanished() && port.Buffered() == 0 && !receive.StepRunning &&
+         (receive.ReceiveFill == 0 || receive.Settled);
+}
+
+// Cancel was asked of a file that has stopped coming, which would never reach its end
+// block: once one block's time and a margin went by without a block, it ends as that
+// end block would.
+bool CancelledFileStalled() {
+  if (!Upload.UploadCancelRequested || !Upload.UploadFile.IsOpen()) return false;
+  const int64_t silentMs = platform::UtcMilliseconds() - Upload.LastFileActivityMs;
+  return silentMs >
+         datafiles::StallMilliseconds(kvlink::PortSlots[kvlink::kLoggerSlot].lineSettings.baud);
+}
+
+// The file at `path` is the one the save dialog accepted, and asked about when it
+// existed: the one file of a one-file batch, written under the name typed there.
+bool ConfirmedByDialog(const std::string& path) {
+  std::error_code ec;
+  return Upload.UploadBatchSize == 1 && std::filesystem::equivalent(path, Upload.ConfirmedPath, ec);
 }
 
 bool NonEmptyFileAt(const std::string& path) {
@@ -112,6 +133,7 @@ void TForm1::StartRunUpload() {
   if (!LogSaveDialog->Execute()) return;
   std::error_code ec;
   Upload.UploadFolder = std::filesystem::current_path(ec).string();
+  Upload.ConfirmedPath = LogSaveDialog->FileName;
   Upload.UploadFilesRemaining = count;
   Upload.UploadBatchSize = count;
   // A Cancel pressed while no batch ran must not cut this one short.
@@ -139,6 +161,14 @@ void TForm1::UploadPacingStep() {
     }
     return;
   }
+  // A Cancel pressed before the file's silence was long enough is not lost: it is looked
+  // at again each second. (Not while a box from inside the receive step is up: that step
+  // may be handling a block of the file.)
+  if (Upload.UploadFilesRemaining != 0 && Upload.ExtractingFlag == 0 &&
+      !kvlink::Receive.StepRunning && CancelledFileStalled()) {
+    EndUploadFile();
+    return;
+  }
   if (Upload.UploadFilesRemaining != 0 && Upload.UploadIdleTicks > 2 &&
       Upload.UploadIdleTicks < datafiles::kUploadFinishedTicks) {
     if (Upload.UploadState == 1 && Upload.ExtractingFlag == 0)
@@ -161,6 +191,18 @@ void TForm1::UploadPacingStep() {
 }
 
 int32_t TForm1::RequestNextRunUpload() {
+  // A run passed over counts as done; true when it was the last, which ends the batch as
+  // its end block would, nothing of it left pending for the next.
+  auto skip = [this](int32_t i) {
+    RunDirectory.RunSelected[i] = 0;
+    Upload.UploadFilesRemaining -= 1;
+    if (Upload.UploadFilesRemaining != 0) return false;
+    Upload.UploadState = 0;
+    EndBatch();
+    UpLoadRun->SetCaption("Upload is Complete");
+    Upload.UploadIdleTicks = datafiles::kUploadFinishedTicks;
+    return true;
+  };
   for (;;) {
     int32_t i = 0;
     while (i < datafiles::kMaxRuns && RunDirectory.RunSelected[i] != 1) ++i;
@@ -174,9 +216,10 @@ int32_t TForm1::RequestNextRunUpload() {
 
     // Every file of a batch asks, the last one too: run numbers start again after the
     // logger's memory is cleared, so an older deployment's file may bear this name. The
-    // one file of a one-file batch has had the save dialog's own question.
+    // one file of a one-file batch has had the save dialog's own question, unless
+    // another name was typed there: only its folder is taken.
     toolkit::Answer answer = toolkit::Answer::Yes;
-    if (Upload.UploadBatchSize > 1 && NonEmptyFileAt(path))
+    if (NonEmptyFileAt(path) && !ConfirmedByDialog(path))
       answer = toolkit::MessageBox(
           platform::Format("File %s Exists ... Overwrite ?\n\n%cYes = Overwrite File\n%cNo = "
                            "Skip file\n%cCancel = Abort Upload",
@@ -187,17 +230,7 @@ int32_t TForm1::RequestNextRunUpload() {
       return 2;
     }
     if (answer == toolkit::Answer::No) {
-      RunDirectory.RunSelected[i] = 0;
-      Upload.UploadFilesRemaining -= 1;
-      if (Upload.UploadFilesRemaining == 0) {
-        // The last file skipped: the batch is done, as after its last end block, and
-        // nothing of it is left pending for the next.
-        Upload.UploadState = 0;
-        EndBatch();
-        UpLoadRun->SetCaption("Upload is Complete");
-        Upload.UploadIdleTicks = datafiles::kUploadFinishedTicks;
-        return 0;
-      }
+      if (skip(i)) return 0;
       continue;
     }
 
@@ -206,13 +239,19 @@ int32_t TForm1::RequestNextRunUpload() {
     std::string error;
     platform::OpenRefusal why;
     if (!Upload.UploadFile.Open(path, platform::WriteMode::Truncate, &error, &why)) {
-      // With no file there is nowhere to put a block: the batch ends here, before the
-      // logger is asked for anything.
+      // With no file there is nowhere to put a block: nothing is asked of the logger for
+      // it. Something else at this one run's name leaves the others of the batch to go;
+      // any other failure would meet them all, and the batch ends here.
+      const bool notRegular = why == platform::OpenRefusal::NotRegular;
       std::string text = "The Run File could not be Created";
-      if (why == platform::OpenRefusal::NotRegular) text += ": " + error;
+      if (notRegular) text += ": " + error;
       kvlink::ShowWarning(UploadErrorCaption(Upload.CurrentRunNumber), text);
-      EndBatch();
-      return 2;
+      if (!notRegular) {
+        EndBatch();
+        return 2;
+      }
+      if (skip(i)) return 0;
+      continue;
     }
     Upload.UploadWriteFailed = false;
     Upload.UploadExpectedBytes = RunDirectory.RunSizes[i];
@@ -328,13 +367,7 @@ void TForm1::CloseUploadFile() {
 
 void TForm1::BTCancelUploadClick(Control*) {
   Upload.UploadCancelRequested = 1;
-  // A file that has stopped coming would never reach its end block: after one block's
-  // time and a margin without a block, the batch ends here as that end block would.
-  if (!Upload.UploadFile.IsOpen()) return;
-  const int64_t silentMs = platform::UtcMilliseconds() - Upload.LastFileActivityMs;
-  if (silentMs >
-      datafiles::StallMilliseconds(kvlink::PortSlots[kvlink::kLoggerSlot].lineSettings.baud))
-    EndUploadFile();
+  if (CancelledFileStalled()) EndUploadFile();
 }
 
 void TForm1::TTimeoutTimer(Control*) {

@@ -26,6 +26,8 @@ struct UploadBatchState {
   // The run-table index of the file requested last; -1 before the first of a batch.
   int32_t CurrentRunIndex = -1;
   std::string UploadFolder;
+  // The file the save dialog accepted, and asked about when it existed.
+  std::string ConfirmedPath;
   std::string UploadFileName;
   platform::OutputFile UploadFile;  // open from a file's request to its end block
   // A write to UploadFile failed: nothing more goes to it.

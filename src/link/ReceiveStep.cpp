@@ -186,8 +186,11 @@ int RecognisePacket(const uint8_t* buffer, int32_t fill, int32_t& expectedDataLe
     const int result = ScanReceivedBytes(s, count, recordingType);
     return result == 0 ? 2 : result;
   }
+  const int32_t fillBefore = s.ReceiveFill;
   const size_t count = ReadPort(kLoggerSlot, s.FreeSpace(), s.FreeRoom());
-  return ScanReceivedBytes(s, count, recordingType);
+  const int result = ScanReceivedBytes(s, count, recordingType);
+  s.Settled = count == 0 && s.ReceiveFill == fillBefore;
+  return result;
 }
 
 void ResetLoggerReceiveBuffer() {

@@ -27,6 +27,9 @@ struct ReceiveState {
   // Set while a step is under way: a timer event delivered while a consumer waits
   // in a modal box must not enter it again.
   bool StepRunning = false;
+  // The last step read no byte and left the buffer as it was: what the buffer holds
+  // becomes no packet without more bytes.
+  bool Settled = false;
 
   // One store per type, overwritten by the next packet of that type.
   std::array<uint8_t, kSetupPacketLength> SetupPacketBuffer{};

@@ -2,7 +2,6 @@
 // application, with the logger port closed: the refusals and their order, the table
 // limits, the mismatch warning, and the upload's decisions on faults.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -18,6 +17,7 @@
 #include "support/AppHarness.h"
 #include "support/EndsWithin.h"
 #include "support/FileSizeLimit.h"
+#include "support/NotRegularFiles.h"
 
 namespace {
 
@@ -44,11 +44,11 @@ class RunHandlers : public ::testing::Test {
     std::copy(bytes.begin(), bytes.end(), kvlink::Receive.ReceivedUploadBlock.begin());
     main().HandleUploadBlock();
   }
-  // Selects the lines, presses Upload with the save dialog accepted in the folder, and
-  // runs the pacing step once.
+  // Selects the lines, presses Upload with the save dialog accepted in the folder under
+  // the name it proposes, and runs the pacing step once.
   void StartBatch(std::initializer_list<int> lines) {
     for (int line : lines) main().LBProfiles->SetSelected(line, true);
-    h.dialogs.QueueFile(h.folder + "/run.xxx");
+    h.dialogs.QueueProposedNameIn(h.folder);
     main().BTUploadClick(nullptr);
     main().UploadPacingStep();
   }
@@ -247,50 +247,81 @@ TEST_F(RunHandlers, ABiggerFileIsReportedAndTheBatchEndsComplete) {
   EXPECT_EQ(Upload.UploadIdleTicks, 0);
 }
 
-TEST_F(RunHandlers, ARunFileThatCannotBeCreatedEndsTheBatch) {
+// A folder that is gone meets every run of the batch alike: the first run that cannot
+// be created says so and ends the batch, before the logger is asked for anything.
+TEST_F(RunHandlers, ARunFileThatCannotBeCreatedInItsFolderEndsTheBatch) {
   Standby();
   main().BTGetDirectoryClick(nullptr);
   Entry(1, 100);
-  std::filesystem::create_directory(h.folder + "/run.001");
-  StartBatch({0});
-  EXPECT_EQ(Boxes(), Texts{"Run.001 - File Upload Error | The Run File could not be Created: " +
-                           h.folder + "/run.001: not a regular file (a folder)"});
+  Entry(2, 100);
+  const std::string gone = h.folder + "/gone";
+  std::filesystem::create_directory(gone);
+  for (int line : {0, 1}) main().LBProfiles->SetSelected(line, true);
+  h.dialogs.QueueFile(gone + "/run.xxx");
+  main().BTUploadClick(nullptr);
+  std::filesystem::remove(gone);
+  main().UploadPacingStep();
+  EXPECT_EQ(Boxes(), Texts{"Run.001 - File Upload Error | The Run File could not be Created"});
   EXPECT_EQ(Upload.UploadFilesRemaining, 0);
+  EXPECT_FALSE(Upload.UploadFile.IsOpen());
   EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
 }
 
-// A FIFO or a device at a run file's name: its open would wait for a reader for ever, or
-// its blocks would go nowhere. It is refused without waiting, before the logger is asked
-// for the file; the file uploaded before it is kept, and the batch ends as cancelled.
-TEST_F(RunHandlers, ARunFileNameThatIsNoRegularFileIsRefusedWithoutWaiting) {
+// A FIFO, a folder or a device at one run's name: a FIFO's open would wait for a reader
+// for ever, and a device's would take the blocks nowhere. That run is refused without
+// waiting, before the logger is asked for it, and the batch goes on with the next run;
+// when it was the last, the batch ends there.
+TEST_F(RunHandlers, ARunNameThatHoldsNoRegularFileIsSkippedAndTheBatchGoesOn) {
   Standby();
   main().BTGetDirectoryClick(nullptr);
   Entry(1, 100);
   Entry(2, 100);
   Entry(3, 100);
-  ASSERT_EQ(::mkfifo((h.folder + "/run.002").c_str(), 0600), 0);
-  std::filesystem::create_symlink("/dev/null", h.folder + "/run.003");
-  StartBatch({0, 1, 2});
-  Block(1, 100);
-  Block(2, 0);  // run.001 whole
-  h.dialogs.boxes.clear();
-  ASSERT_TRUE(EndsWithin(10, [&] { main().UploadPacingStep(); })) << "the open waited";
-  main().UploadPacingStep();
-  EXPECT_EQ(Boxes(), Texts{"Run.002 - File Upload Error | The Run File could not be Created: " +
-                           h.folder + "/run.002: not a regular file (a FIFO)"});
-  EXPECT_EQ(Upload.UploadFilesRemaining, 0);
-  EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
-  EXPECT_EQ(std::filesystem::file_size(h.folder + "/run.001"), 100u);
-  EXPECT_TRUE(std::filesystem::is_fifo(h.folder + "/run.002"));
+  const std::string refused = h.folder + "/run.002";
+  const std::string refusal =
+      "Run.002 - File Upload Error | The Run File could not be Created: " + refused;
+  for (const testsupport::NotRegularFile& notRegular : testsupport::kNotRegularFiles) {
+    SCOPED_TRACE(notRegular.kind);
+    notRegular.make(refused);
+    StartBatch({0, 1, 2});
+    Block(1, 100);
+    Block(2, 0);  // run.001 whole
+    h.dialogs.boxes.clear();
+    ASSERT_TRUE(EndsWithin(10, [&] { main().UploadPacingStep(); })) << "the open waited";
+    main().UploadPacingStep();
+    EXPECT_EQ(Boxes(), Texts{refusal + ": not a regular file (" + notRegular.kind + ")"});
+    EXPECT_EQ(Upload.UploadFileName, "run.003") << "the run after it is asked for";
+    EXPECT_EQ(Upload.UploadFilesRemaining, 1);
+    EXPECT_EQ(RunDirectory.RunSelected[1], 0);
+    Block(3, 100);
+    Block(4, 0);
+    EXPECT_EQ(Upload.UploadFilesRemaining, 0);
+    EXPECT_EQ(main().UpLoadRun->Caption(), "Upload is Complete");
+    EXPECT_EQ(std::filesystem::file_size(h.folder + "/run.001"), 100u);
+    EXPECT_EQ(std::filesystem::file_size(h.folder + "/run.003"), 100u);
 
-  for (int line = 0; line < main().LBProfiles->Count(); ++line)
-    main().LBProfiles->SetSelected(line, false);
-  h.dialogs.boxes.clear();
-  ASSERT_TRUE(EndsWithin(10, [&] { StartBatch({2}); })) << "the open waited";
-  StartBatch({2});
-  EXPECT_EQ(Boxes(), Texts{"Run.003 - File Upload Error | The Run File could not be Created: " +
-                           h.folder + "/run.003: not a regular file (a device)"});
-  EXPECT_EQ(Upload.UploadFilesRemaining, 0);
+    // The refused run last of its batch: nothing is left pending.
+    for (int line = 0; line < main().LBProfiles->Count(); ++line)
+      main().LBProfiles->SetSelected(line, false);
+    h.dialogs.boxes.clear();
+    StartBatch({0, 1});
+    Block(5, 100);
+    Block(6, 0);
+    h.dialogs.boxes.clear();
+    main().UploadPacingStep();
+    EXPECT_EQ(Boxes(), Texts{refusal + ": not a regular file (" + notRegular.kind + ")"});
+    EXPECT_EQ(Upload.UploadFilesRemaining, 0);
+    EXPECT_EQ(Upload.UploadRequestPending, 0);
+    EXPECT_FALSE(Upload.UploadFile.IsOpen());
+    EXPECT_EQ(main().UpLoadRun->Caption(), "Upload is Complete");
+    EXPECT_FALSE(std::filesystem::is_regular_file(refused)) << "left as it was";
+
+    for (int line = 0; line < main().LBProfiles->Count(); ++line)
+      main().LBProfiles->SetSelected(line, false);
+    for (const char* name : {"/run.001", "/run.002", "/run.003"})
+      std::filesystem::remove(h.folder + name);
+    h.dialogs.boxes.clear();
+  }
 }
 
 TEST_F(RunHandlers, AFailedWriteWarnsOnceAndEndsTheBatchAtThatFilesEnd) {

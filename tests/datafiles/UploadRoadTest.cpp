@@ -12,11 +12,13 @@
 #include "datafiles/RunDirectory.h"
 #include "datafiles/Upload.h"
 #include "link/PortSlots.h"
+#include "link/ReceiveStep.h"
 #include "platform/Format.h"
 #include "sim/SimLogger.h"
 #include "sim/SimRuns.h"
 #include "support/AppHarness.h"
 #include "support/RunFileBuilder.h"
+#include "support/WaitUntil.h"
 
 namespace {
 
@@ -50,6 +52,17 @@ Bytes ReadFile(const std::string& path) {
   return Bytes(std::istreambuf_iterator<char>(in), {});
 }
 
+std::string OverwriteQuestion(int run) {
+  return platform::Format(
+      "File run.%03d Exists ... Overwrite ?\n\n\tYes = Overwrite File\n\tNo = Skip file\n\tCancel "
+      "= Abort Upload",
+      run);
+}
+
+Bytes Prefix(const Bytes& file, size_t size) {
+  return Bytes(file.begin(), file.begin() + static_cast<std::ptrdiff_t>(size));
+}
+
 class UploadRoad : public ::testing::Test {
  protected:
   UploadRoad()
@@ -70,15 +83,24 @@ class UploadRoad : public ::testing::Test {
     const int want = static_cast<int>(runs.Runs().size());
     ASSERT_TRUE(h.RunUntil([&] { return main().LBProfiles->Count() == want; }, 3000));
   }
-  // Selects the lines and presses Upload, the folder chosen in the save dialog.
-  void Upload(std::initializer_list<int> lines) {
+  // Selects the lines and presses Upload; the save dialog is accepted in the folder under
+  // the name it proposes, or the one `typed` there.
+  void Upload(std::initializer_list<int> lines, const std::string& typed = "") {
     for (int line : lines) main().LBProfiles->UserSelect(line);
-    h.dialogs.QueueFile(h.folder + "/run.xxx");
+    if (typed.empty())
+      h.dialogs.QueueProposedNameIn(h.folder);
+    else
+      h.dialogs.QueueFile(h.folder + "/" + typed);
     main().BTUpload->UserClick();
     ASSERT_NE(datafiles::Upload.UploadFilesRemaining, 0);
   }
   bool Ended(int64_t ms = 30000) {
     return h.RunUntil([] { return datafiles::Upload.UploadFilesRemaining == 0; }, ms);
+  }
+  int UploadRequests() const {
+    int n = 0;
+    for (const auto& command : sim.Commands()) n += command.code == sim::kCmdRequestUpload;
+    return n;
   }
   std::string RunPath(int n) const {
     char name[16];
@@ -231,31 +253,142 @@ TEST_F(UploadRoad, CancelDuringTheFirstOfTwoFilesEndsAfterIt) {
   EXPECT_FALSE(std::filesystem::exists(RunPath(2)));
 }
 
-// The logger port hangs up in the middle of a file: the batch ends there, with every byte
-// that came on disk and the warning of a short file, and asks for nothing more.
-TEST_F(UploadRoad, AHangUpMidUploadEndsTheBatchWithTheBytesKept) {
-  ASSERT_NO_FATAL_FAILURE(Connect({MakeRun(1, 20000), MakeRun(2, 3000)}));
-  ASSERT_NO_FATAL_FAILURE(Upload({0, 1}));
-  ASSERT_TRUE(h.RunUntil([] { return datafiles::Upload.UploadReceivedBytes > 5000; }, 10000));
+// The logger port hangs up in the middle of a file, the only one of its batch, the first
+// of two or the last: the batch ends within a second, with every byte that came on disk
+// and the warning of a short file, never as complete, and asks for nothing more.
+struct HangUpCase {
+  const char* name;
+  std::vector<size_t> sizes;  // the runs of the batch, numbered from 1
+  int during;                 // the run under way at the hang-up
+};
+
+void PrintTo(const HangUpCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UploadHangUp : public UploadRoad, public ::testing::WithParamInterface<HangUpCase> {};
+
+TEST_P(UploadHangUp, EndsTheBatchWithinASecondWithTheBytesKept) {
+  const HangUpCase& c = GetParam();
+  std::vector<sim::SimRun> logged;
+  for (size_t k = 0; k < c.sizes.size(); ++k)
+    logged.push_back(MakeRun(static_cast<int16_t>(k + 1), c.sizes[k]));
+  ASSERT_NO_FATAL_FAILURE(Connect(logged));
+  if (c.sizes.size() == 1)
+    ASSERT_NO_FATAL_FAILURE(Upload({0}));
+  else
+    ASSERT_NO_FATAL_FAILURE(Upload({0, 1}));
+  const std::string name = platform::Format("run.%03d", c.during);
+  ASSERT_TRUE(h.RunUntil(
+      [&] {
+        return datafiles::Upload.UploadFileName == name &&
+               datafiles::Upload.UploadReceivedBytes > 5000;
+      },
+      20000));
   testing::internal::CaptureStderr();  // the port layer reports the hang-up there
   sim.HangUp();
+  const int64_t hungUpAt = h.clock.UtcMilliseconds();
   const uint32_t before = datafiles::Upload.UploadReceivedBytes;
-  ASSERT_TRUE(Ended(5000)) << "the batch waits for a logger that has gone";
+  const bool ended = Ended(5000);
   testing::internal::GetCapturedStderr();
-  const Bytes kept = ReadFile(RunPath(1));
+  ASSERT_TRUE(ended) << "the batch waits for a logger that has gone";
+  EXPECT_LE(h.clock.UtcMilliseconds() - hungUpAt, 1100);
+
+  const Bytes& sent = runs.Runs()[static_cast<size_t>(c.during - 1)].file;
+  const Bytes kept = ReadFile(RunPath(c.during));
   EXPECT_GE(kept.size(), before);
   EXPECT_EQ(kept.size(), datafiles::Upload.UploadReceivedBytes);
-  ASSERT_LT(kept.size(), 20000u);
-  EXPECT_EQ(kept, Bytes(runs.Runs()[0].file.begin(), runs.Runs()[0].file.begin() + kept.size()));
-  EXPECT_EQ(h.dialogs.CountCaption("Run.001 - File Upload Error"), 1);
+  ASSERT_LT(kept.size(), sent.size());
+  EXPECT_EQ(kept, Prefix(sent, kept.size()));
+  EXPECT_EQ(h.dialogs.CountCaption(platform::Format("Run.%03d - File Upload Error", c.during)), 1);
   ASSERT_FALSE(h.dialogs.boxes.empty());
   EXPECT_EQ(h.dialogs.boxes[0].text, kSmaller);
   EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
   EXPECT_FALSE(main().TTimeout->Enabled());
   h.Run(5000);
-  EXPECT_FALSE(std::filesystem::exists(RunPath(2)));
+  for (int later = c.during + 1; later <= static_cast<int>(c.sizes.size()); ++later)
+    EXPECT_FALSE(std::filesystem::exists(RunPath(later)));
   EXPECT_EQ(datafiles::Upload.UploadFilesRemaining, 0);
+  EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
 }
+
+INSTANTIATE_TEST_SUITE_P(DuringEachFileOfABatch, UploadHangUp,
+                         ::testing::Values(HangUpCase{"OnlyFile", {20000}, 1},
+                                           HangUpCase{"FirstOfTwo", {20000, 3000}, 1},
+                                           HangUpCase{"LastOfTwo", {3000, 20000}, 2}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
+// The logger hangs up just after a block left it. The block has been drained from the
+// device already: it waits in the port's buffer, or, behind a status record that came
+// before it, in the receive buffer, when the pacing step looks. It is handed on before
+// the batch ends, and is in the file.
+struct DrainedBlockCase {
+  const char* name;
+  bool statusFirst;  // a status record just ahead of the block
+  int ticksBeforePacing;
+};
+
+void PrintTo(const DrainedBlockCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UploadHangUpAfterABlock : public UploadRoad,
+                                public ::testing::WithParamInterface<DrainedBlockCase> {};
+
+TEST_P(UploadHangUpAfterABlock, KeepsThatBlockInTheFile) {
+  const DrainedBlockCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Connect({MakeRun(1, 5000)}));
+  sim.SetStatusIntervalMs(0);
+  ASSERT_NO_FATAL_FAILURE(Upload({0}));
+  bool statusSent = false;
+  h.between = [&] {
+    // Queued before the simulator reads the first block's acknowledgement.
+    if (c.statusFirst && !statusSent && datafiles::Upload.UploadReceivedBytes > 0) {
+      sim.SendStatusNow();
+      statusSent = true;
+    }
+    sim.Service();
+  };
+  ASSERT_TRUE(h.RunUntil([] { return datafiles::Upload.UploadReceivedBytes > 0; }, 5000));
+  ASSERT_EQ(datafiles::Upload.UploadReceivedBytes, 1026u);
+
+  // The simulator alone goes on until the next block is on the line; the program's timers
+  // do not tick meanwhile.
+  for (int k = 0; k < 400 && !(runs.BlocksSent() == 2 && sim.QueuedBytes() == 0); ++k) {
+    h.clock.Advance(5);
+    sim.Service();
+  }
+  ASSERT_EQ(runs.BlocksSent(), 2);
+  platform::SerialPort& port = kvlink::PortSlots[kvlink::kLoggerSlot].port;
+  const size_t expected = sim::kBlockDataRoom + 10 + (c.statusFirst ? 132 : 0);
+  ASSERT_TRUE(testsupport::WaitUntil([&] {
+    port.Drain();
+    return port.Buffered() >= expected;
+  }));
+  testing::internal::CaptureStderr();  // the port layer reports the hang-up there
+  sim.HangUp();
+  const bool vanished = testsupport::WaitUntil([&] {
+    port.Drain();
+    return port.Vanished();
+  });
+  testing::internal::GetCapturedStderr();
+  ASSERT_TRUE(vanished);
+
+  // In an event loop the second's timer may come before the next 5 ms tick.
+  for (int k = 0; k < c.ticksBeforePacing; ++k) main().Timer10msTimer(nullptr);
+  main().UploadPacingStep();
+  h.between = [this] { sim.Service(); };
+  ASSERT_TRUE(Ended(3000));
+  EXPECT_EQ(ReadFile(RunPath(1)), Prefix(runs.Runs()[0].file, 2052));
+  EXPECT_EQ(datafiles::Upload.UploadReceivedBytes, 2052u);
+  EXPECT_EQ(h.dialogs.CountCaption("Run.001 - File Upload Error"), 1);
+  EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
+}
+
+INSTANTIATE_TEST_SUITE_P(InThePortOrTheReceiveBuffer, UploadHangUpAfterABlock,
+                         ::testing::Values(DrainedBlockCase{"InThePort", false, 0},
+                                           DrainedBlockCase{"BehindAStatusRecord", true, 1}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // The size check is exact: one byte off the listed size either way is reported.
 TEST_F(UploadRoad, AFileOneByteOffItsListedSizeSaysSo) {
@@ -286,22 +419,36 @@ TEST_F(UploadRoad, AFileOneByteOffItsListedSizeSaysSo) {
   }
 }
 
-TEST_F(UploadRoad, AStalledBatchEndsOnCancel) {
+// A file that stops coming before its end block (its second block arrives damaged and is
+// never sent again) waits for Cancel, which ends it once its silence passes one block's
+// time and 4.5 s: a press early in the silence is kept and acted on then, without a second
+// press; a press after that time ends it at once.
+class StalledUpload : public UploadRoad, public ::testing::WithParamInterface<int64_t> {};
+
+TEST_P(StalledUpload, EndsOnCancelOnceTheSilenceIsLongEnough) {
+  const int64_t stall = datafiles::StallMilliseconds(115200);
+  const int64_t pressAfter = GetParam() >= 0 ? GetParam() : stall + 500;
   ASSERT_NO_FATAL_FAILURE(Connect({MakeRun(1, 3000), MakeRun(2, 3000)}));
   sim::RunFaults f;
   f.badChecksumBlock = 1;  // never acknowledged, never sent again
   runs.SetFaults(f);
   ASSERT_NO_FATAL_FAILURE(Upload({0, 1}));
   ASSERT_TRUE(h.RunUntil([] { return datafiles::Upload.UploadReceivedBytes > 0; }, 5000));
-  main().BTCancelUpload->UserClick();  // too early to be a stall: only asks
-  EXPECT_NE(datafiles::Upload.UploadFilesRemaining, 0);
-  h.Run(6000);
-  EXPECT_NE(datafiles::Upload.UploadFilesRemaining, 0) << "no end block ever comes";
+  const int64_t silentFrom = h.clock.UtcMilliseconds();
+  h.Run(pressAfter);
+  ASSERT_NE(datafiles::Upload.UploadFilesRemaining, 0) << "no end block ever comes";
   main().BTCancelUpload->UserClick();
-  EXPECT_EQ(datafiles::Upload.UploadFilesRemaining, 0);
+  if (pressAfter > stall) {
+    EXPECT_EQ(datafiles::Upload.UploadFilesRemaining, 0) << "ended at the press";
+  } else {
+    EXPECT_NE(datafiles::Upload.UploadFilesRemaining, 0) << "too early to be a stall";
+    h.Run(stall - pressAfter - 5);
+    EXPECT_NE(datafiles::Upload.UploadFilesRemaining, 0) << "ended before the silence was long";
+    ASSERT_TRUE(Ended(1100)) << "the press was lost";
+    EXPECT_LE(h.clock.UtcMilliseconds() - silentFrom, stall + 1000);
+  }
   EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
-  EXPECT_EQ(ReadFile(RunPath(1)),
-            Bytes(runs.Runs()[0].file.begin(), runs.Runs()[0].file.begin() + 1026));
+  EXPECT_EQ(ReadFile(RunPath(1)), Prefix(runs.Runs()[0].file, 1026));
   EXPECT_EQ(h.dialogs.CountCaption("Run.001 - File Upload Error"), 0);
   ASSERT_EQ(h.dialogs.CountCaption("Upload Cancelled"), 1);
   EXPECT_EQ(h.dialogs.boxes.back().text,
@@ -310,6 +457,110 @@ TEST_F(UploadRoad, AStalledBatchEndsOnCancel) {
   EXPECT_FALSE(main().TTimeout->Enabled());
   h.Run(5000);
   EXPECT_FALSE(std::filesystem::exists(RunPath(2)));
+  EXPECT_EQ(UploadRequests(), 1);
+}
+
+// Cancel pressed one second into the silence, or after the silence is long enough (-1).
+INSTANTIATE_TEST_SUITE_P(PressedEarlyOrLate, StalledUpload, ::testing::Values(1000, -1),
+                         [](const auto& info) {
+                           return std::string(info.param < 0 ? "Late" : "OneSecondIn");
+                         });
+
+// Cancel pressed after a file's last byte came but before its end block: the file is
+// whole, so it is extracted as any whole file and said to be partial nowhere; the batch
+// ends there.
+TEST_F(UploadRoad, ACancelAfterAFilesLastByteKeepsItWholeAndExtractsIt) {
+  ASSERT_NO_FATAL_FAILURE(Connect({MakeRun(1, 2500), MakeRun(2, 3000)}));
+  ASSERT_NO_FATAL_FAILURE(Upload({0, 1}));
+  ASSERT_TRUE(h.RunUntil([] { return datafiles::Upload.UploadReceivedBytes == 2500; }, 5000));
+  ASSERT_TRUE(datafiles::Upload.UploadFile.IsOpen()) << "its end block is still to come";
+  main().BTCancelUpload->UserClick();
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(ReadFile(RunPath(1)), runs.Runs()[0].file);
+  EXPECT_TRUE(std::filesystem::exists(h.folder + "/Battery.001"));
+  EXPECT_TRUE(h.dialogs.boxes.empty()) << h.dialogs.boxes[0].caption;
+  EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
+  h.Run(5000);
+  EXPECT_FALSE(std::filesystem::exists(RunPath(2)));
+}
+
+// A box at a file's end is up inside the receive step, which the program holds until OK:
+// what the logger sends waits in the port meanwhile. The watchdog counts none of those
+// seconds: ten of them, with the baud search on, colour nothing and step nothing, and the
+// batch goes on after OK with nothing lost.
+TEST_F(UploadRoad, ABoxAtAFilesEndIsNoSilenceOfTheLink) {
+  sim::SimRun first = MakeRun(1, 2500);
+  first.listedSize = 3000;  // "Smaller" at its end
+  ASSERT_NO_FATAL_FAILURE(Connect({first, MakeRun(2, 3000)}));
+  main().HideLoggerPortSetupGroup();
+  ASSERT_NO_FATAL_FAILURE(Upload({0, 1}));
+  bool held = false;
+  h.dialogs.whileOpen = [&](const testsupport::RecordedBox& box) {
+    if (box.caption != "Run.001 - File Upload Error") return;
+    EXPECT_TRUE(kvlink::Receive.StepRunning);
+    main().AutoBaudRateDetection->UserClick();
+    h.Run(10000);
+    held = true;
+    EXPECT_EQ(main().LoggerPortCB->GetColor(), toolkit::Color::clWindow);
+    EXPECT_EQ(main().LoggerSetupCB->GetColor(), toolkit::Color::clWindow);
+    EXPECT_EQ(main().PLoggerPort->GetColor(), toolkit::Color::clBtnFace);
+    EXPECT_EQ(kvlink::PortSlots[kvlink::kLoggerSlot].lineSettings.baud, 115200);
+    EXPECT_EQ(main().LoggerSetupCB->Text(), "115200");
+    EXPECT_TRUE(main().AutoBaudRateDetection->Checked());
+  };
+  ASSERT_TRUE(Ended());
+  EXPECT_TRUE(held);
+  EXPECT_EQ(ReadFile(RunPath(1)), runs.Runs()[0].file);
+  EXPECT_EQ(ReadFile(RunPath(2)), runs.Runs()[1].file);
+  EXPECT_EQ(main().UpLoadRun->Caption(), "Upload is Complete");
+  EXPECT_FALSE(main().AutoBaudRateDetection->Checked()) << "ended by the first packet after OK";
+  EXPECT_EQ(main().LoggerPortCB->GetColor(), toolkit::Color::clWindow);
+}
+
+// A one-run batch writes its run's own name whatever was typed in the save dialog (only
+// the folder is taken). The dialog asked about the typed name; the file written asks for
+// itself when it holds something, with the batch's question.
+TEST_F(UploadRoad, AOneRunBatchUnderATypedNameAsksAboutTheFileItWrites) {
+  struct Case {
+    const char* name;
+    const char* existing;  // what run.002 holds before
+    Answer answer;
+    bool asked, written;
+    const char* status;
+  };
+  const Case cases[] = {
+      {"Yes", "\1\2\3", Answer::Yes, true, true, "Upload is Complete"},
+      {"No", "\1\2\3", Answer::No, true, false, "Upload is Complete"},
+      {"Cancel", "\1\2\3", Answer::Cancel, true, false, "Upload Cancelled"},
+      {"an empty file", "", Answer::Yes, false, true, "Upload is Complete"},
+  };
+  ASSERT_NO_FATAL_FAILURE(Connect({MakeRun(1, 2000), MakeRun(2, 2000)}));
+  const Bytes typedFile{7, 7};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string existing = c.existing;
+    std::ofstream(RunPath(2), std::ios::binary) << existing;
+    std::ofstream(RunPath(1), std::ios::binary).write("\7\7", 2);
+    h.dialogs.boxes.clear();
+    sim.ClearCommands();
+    if (c.asked) h.dialogs.QueueAnswer(c.answer);
+    main().UpLoadRun->SetCaption("");
+    main().LBProfiles->SetSelected(0, false);
+    main().LBProfiles->SetSelected(1, false);
+    ASSERT_NO_FATAL_FAILURE(Upload({1}, "run.001"));
+    EXPECT_EQ(h.dialogs.fileRequests.back().fileName, "run.002");
+    ASSERT_TRUE(Ended());
+    ASSERT_EQ(h.dialogs.boxes.size(), c.asked ? 1u : 0u);
+    if (c.asked) {
+      EXPECT_EQ(h.dialogs.boxes[0].text, OverwriteQuestion(2));
+      EXPECT_EQ(h.dialogs.boxes[0].buttons, toolkit::Buttons::YesNoCancel);
+    }
+    EXPECT_EQ(ReadFile(RunPath(2)),
+              c.written ? runs.Runs()[1].file : Bytes(existing.begin(), existing.end()));
+    EXPECT_EQ(ReadFile(RunPath(1)), typedFile) << "the typed name is not written";
+    EXPECT_EQ(UploadRequests(), c.written ? 1 : 0);
+    EXPECT_EQ(main().UpLoadRun->Caption(), c.status);
+  }
 }
 
 // Every existing file of a batch asks, the last one too: an older deployment's run of the
@@ -340,10 +591,7 @@ TEST_F(UploadRoad, EveryExistingFileOfABatchAsksBeforeItIsWrittenOver) {
     ASSERT_NO_FATAL_FAILURE(Upload({0, 1}));
     ASSERT_TRUE(Ended());
     for (size_t k = 0; k < c.answers.size(); ++k) {
-      EXPECT_EQ(h.dialogs.boxes[k].text,
-                platform::Format("File run.%03d Exists ... Overwrite ?\n\n\tYes = Overwrite "
-                                 "File\n\tNo = Skip file\n\tCancel = Abort Upload",
-                                 static_cast<int>(k + 1)));
+      EXPECT_EQ(h.dialogs.boxes[k].text, OverwriteQuestion(static_cast<int>(k + 1)));
       EXPECT_EQ(h.dialogs.boxes[k].caption, "");
       EXPECT_EQ(h.dialogs.boxes[k].buttons, toolkit::Buttons::YesNoCancel);
     }

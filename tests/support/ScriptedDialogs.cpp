@@ -39,9 +39,9 @@ void ScriptedDialogs::Beep(toolkit::BeepKind kind) {
 std::optional<std::string> ScriptedDialogs::ChooseFile(const toolkit::FileDialogRequest& request) {
   fileRequests.push_back(request);
   if (files_.empty()) return std::nullopt;
-  std::string f = files_.front();
+  QueuedFile f = files_.front();
   files_.pop_front();
-  return f;
+  return f.proposedName ? f.path + "/" + request.fileName : f.path;
 }
 
 int ScriptedDialogs::CountCaption(const std::string& caption) const {

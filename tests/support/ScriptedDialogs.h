@@ -35,7 +35,10 @@ class ScriptedDialogs : public toolkit::Dialogs {
   // Runs while each box is open (before it is answered).
   std::function<void(const RecordedBox&)> whileOpen;
   // Files chosen by the next file dialogs; none queued = cancelled.
-  void QueueFile(std::string path) { files_.push_back(std::move(path)); }
+  void QueueFile(std::string path) { files_.push_back({std::move(path), false}); }
+  // The next file dialog accepted in `folder` with the name it proposes, as a press of
+  // its Save or Open button leaves it.
+  void QueueProposedNameIn(std::string folder) { files_.push_back({std::move(folder), true}); }
 
   std::vector<RecordedBox> boxes;
   std::vector<toolkit::BeepKind> beeps;
@@ -47,7 +50,11 @@ class ScriptedDialogs : public toolkit::Dialogs {
 
  private:
   std::deque<toolkit::Answer> answers_;
-  std::deque<std::string> files_;
+  struct QueuedFile {
+    std::string path;  // or the folder, for the proposed name
+    bool proposedName;
+  };
+  std::deque<QueuedFile> files_;
 };
 
 }  // namespace testsupport
