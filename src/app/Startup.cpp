@@ -28,6 +28,8 @@ constexpr char kLastHostSetupFile[] = "last.kvh";
 void TForm1::FormCreate(Control*) {
   monitor::Layout.TabsMinWidth = Tabs->Width();
   monitor::Layout.TabsMinHeight = Tabs->Height();
+  monitor::Layout.DesignClientWidth = ClientWidth();
+  monitor::Layout.DesignClientHeight = ClientHeight();
 
   // Operational controls without the interval controls.
   GroupBox7->SetLeft(297);

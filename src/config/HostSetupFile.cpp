@@ -211,10 +211,15 @@ const Records& HostSetupRecords() {
       // 2: the display mode, which reopens the logger port.
       {{Saved([](const F&) { return int32_t{monitor::DisplayModes.CurrentDisplayMode}; })},
        LoadDisplayMode},
-      // 3: the window's state, height and width.
+      // 3: the window's state, height and width, its size written within the bounds that
+      // opening applies.
       {{Saved([](const F& f) { return static_cast<int32_t>(f.GetWindowState()); }),
-        Saved([](const F& f) { return int32_t{f.Height()}; }),
-        Saved([](const F& f) { return int32_t{f.Width()}; })},
+        Saved([](const F& f) {
+          return int32_t{f.WindowSizeWithinBounds(f.Height(), f.Width()).height};
+        }),
+        Saved([](const F& f) {
+          return int32_t{f.WindowSizeWithinBounds(f.Height(), f.Width()).width};
+        })},
        LoadWindowPlacement},
       // 4: no values.
       {},
@@ -342,17 +347,21 @@ void TForm1::ApplyWindowPlacement(int16_t state, int16_t height, int16_t width) 
   const auto before = std::make_tuple(GetWindowState(), Height(), Width());
   // A state the window does not have is ignored.
   if (state >= 0 && state <= 2) SetWindowState(static_cast<toolkit::WindowState>(state));
-  // No file can leave the window too small to use or larger than the screen: a size
-  // outside is brought to the nearer bound, and the smallest window wins on a screen
-  // smaller than it.
-  const toolkit::ScreenArea screen = toolkit::GetScreenArea();
-  int h = height, w = width;
-  if (screen.height > 0) h = std::min(h, screen.height);
-  if (screen.width > 0) w = std::min(w, screen.width);
-  SetHeight(std::max(h, SmallestWindowHeight()));
-  SetWidth(std::max(w, SmallestWindowWidth()));
+  const WindowSize size = WindowSizeWithinBounds(height, width);
+  SetHeight(size.height);
+  SetWidth(size.width);
   // The window's resize handling runs on a change of its state or size, as for a person's.
   if (std::make_tuple(GetWindowState(), Height(), Width()) != before) FormResize(nullptr);
+}
+
+// No file can leave the window too small to use or larger than the screen, and none is
+// written so: a size outside is brought to the nearer bound. A maximised or minimised
+// window's size is the one its state gave it, which may be neither.
+TForm1::WindowSize TForm1::WindowSizeWithinBounds(int height, int width) const {
+  const toolkit::ScreenArea screen = toolkit::GetScreenArea();
+  if (screen.height > 0) height = std::min(height, screen.height);
+  if (screen.width > 0) width = std::min(width, screen.width);
+  return {std::max(height, SmallestWindowHeight()), std::max(width, SmallestWindowWidth())};
 }
 
 void TForm1::LoadHostSetupFileClick(Control*) {

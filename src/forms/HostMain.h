@@ -96,8 +96,9 @@ class TForm1 : public toolkit::Form,
 
   // monitor/Layout.cpp: layout and the statistics window.
   void FormResize(Control* sender);
-  // The smallest window that shows the left column and the pages at their design size
-  // whole: the outer width and height, frame included.
+  // The smallest window: its client area no smaller than the design's, which holds the
+  // left column and the pages at their design size. The outer width and height, the
+  // toolkit's frame included.
   int SmallestWindowWidth() const;
   int SmallestWindowHeight() const;
   int PagesLeft() const;
@@ -298,8 +299,16 @@ class TForm1 : public toolkit::Form,
   // record does after them.
   void ApplyHostSetupRecord(int record, int count, const std::array<int16_t, 20>& values);
   // Record 3: the window's state (0..2, else kept), height and width, the size brought
-  // within the screen and to at least the smallest window.
+  // within the bounds below.
   void ApplyWindowPlacement(int16_t state, int16_t height, int16_t width);
+  // A window size within the screen and no smaller than the smallest window, the
+  // smallest winning on a screen smaller than it: what record 3 is opened with, and
+  // what it is saved as, whatever the window's state made of its size.
+  struct WindowSize {
+    int height;
+    int width;
+  };
+  WindowSize WindowSizeWithinBounds(int height, int width) const;
   void LoadHostSetupFileClick(Control* sender);
   void StoreHostSetupFileClick(Control* sender);
   toolkit::FileDialog* OpenKVHostDlg = nullptr;

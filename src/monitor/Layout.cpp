@@ -1,5 +1,7 @@
 #include "monitor/Layout.h"
 
+#include <algorithm>
+
 #include "forms/Forms.h"
 #include "monitor/RawDisplay.h"
 #include "monitor/StatsWindow.h"
@@ -42,12 +44,17 @@ int TForm1::PagesLeft() const {
   return HostStatusGB->Left() + HostStatusGB->Width() + kTabsGap;
 }
 
+// The bound is the client area's, which the view makes exactly this size whether or not
+// the desktop draws a frame around it; the outer size adds the toolkit's frame metrics,
+// as every outer size does.
 int TForm1::SmallestWindowWidth() const {
-  return PagesLeft() + monitor::Layout.TabsMinWidth + kTabsGap + (Width() - ClientWidth());
+  const int pages = PagesLeft() + monitor::Layout.TabsMinWidth + kTabsGap;
+  return std::max(pages, monitor::Layout.DesignClientWidth) + (Width() - ClientWidth());
 }
 
 int TForm1::SmallestWindowHeight() const {
-  return kTabsTop + monitor::Layout.TabsMinHeight + kTabsGap + (Height() - ClientHeight());
+  const int pages = kTabsTop + monitor::Layout.TabsMinHeight + kTabsGap;
+  return std::max(pages, monitor::Layout.DesignClientHeight) + (Height() - ClientHeight());
 }
 
 void TForm1::FormResize(Control*) {

@@ -14,6 +14,10 @@ struct LayoutState {
   // Design size of the page control, taken at start-up.
   int32_t TabsMinWidth = 0;
   int32_t TabsMinHeight = 0;
+  // Design size of the window's client area, taken at start-up with the page control's:
+  // the area the left column and the pages were laid out in.
+  int32_t DesignClientWidth = 0;
+  int32_t DesignClientHeight = 0;
 };
 extern LayoutState Layout;
 

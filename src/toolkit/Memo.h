@@ -33,6 +33,11 @@ class Memo : public Control {
   void SetReadOnly(bool r);
   ScrollBars GetScrollBars() const { return scrollBars_; }
   void SetScrollBars(ScrollBars s);
+  // A memo that cannot scroll sideways wraps a line longer than its box at the box's
+  // width, as in the form library this follows, so that every character of it shows.
+  bool WrapsLines() const {
+    return scrollBars_ != ScrollBars::Horizontal && scrollBars_ != ScrollBars::Both;
+  }
   // The form library honoured a right-to-left reading order only under a right-to-left
   // system locale; a view draws every memo left to right, each character where it came.
   bool RightToLeftReading() const { return rightToLeft_; }

@@ -470,8 +470,9 @@ struct ScreenOf {
 
 TEST(HostSetupFile, NoWindowSizeInAFileLeavesTheWindowUnusable) {
   const std::vector<std::string> good = ValidLines();
-  // The smallest window shows the left column and the pages at their design size.
-  constexpr int kMinWidth = 166 + 641 + 8 + 8, kMinHeight = 8 + 460 + 8 + 8 + 23 + 20;
+  // The smallest window's client area is the design's, 819 x 524: the window's design
+  // size with the toolkit's frame (4 each side and below, a 23 caption, a 20 menu bar).
+  constexpr int kMinWidth = 819 + 8, kMinHeight = 524 + 8 + 23 + 20;
   struct Case {
     int screenWidth, screenHeight;  // 0: no screen known
     const char* record;
@@ -521,6 +522,53 @@ TEST(HostSetupFile, NoWindowSizeInAFileLeavesTheWindowUnusable) {
               "3 3 " + std::to_string(static_cast<int>(c.state)) + " " + std::to_string(c.height) +
                   " " + std::to_string(c.width))
         << c.record;
+    for (int slot = 0; slot <= 2; ++slot) kvlink::CloseCommPort(slot);
+  }
+}
+
+// Whatever size a window's state gave it, Exit writes a record 3 that the next start
+// applies as it stands.
+TEST(HostSetupFile, AMaximisedOrMinimisedWindowIsSavedAsTheNextStartOpensIt) {
+  using S = toolkit::WindowState;
+  struct Case {
+    S state;
+    int clientWidth, clientHeight;  // as the window reported them in that state
+    const char* record;
+  };
+  const Case cases[] = {
+      {S::Maximized, 821, 753, "3 3 2 800 827"}, {S::Maximized, 792, 749, "3 3 2 800 827"},
+      {S::Minimized, 505, 597, "3 3 1 648 827"}, {S::Minimized, 0, 0, "3 3 1 575 827"},
+      {S::Normal, 2000, 2000, "3 3 0 800 827"},  {S::Normal, 600, 300, "3 3 0 575 827"},
+  };
+  const std::vector<std::string> good = ValidLines();
+  for (const Case& c : cases) {
+    ScreenOf screen(800, 800);
+    std::string saved;
+    {
+      Ports ports;
+      AppHarness h;
+      h.main().UserResizeClient(c.clientWidth, c.clientHeight);
+      h.main().UserSetWindowState(c.state);
+      h.dialogs.QueueAnswer(Answer::OK);
+      h.main().Exit1->UserClick();
+      ASSERT_TRUE(toolkit::Terminated());
+      saved = LinesOf(ReadText(h.folder + "/last.kvh"))[3];
+      EXPECT_EQ(saved, c.record) << c.clientWidth << " x " << c.clientHeight;
+      for (int slot = 0; slot <= 2; ++slot) kvlink::CloseCommPort(slot);
+    }
+    std::vector<std::string> lines = good;
+    lines[3] = saved;
+    Ports ports;
+    AppHarness h("UTC", testsupport::kDefaultStartMs, [&](const std::string& folder) {
+      WriteText(folder + "/last.kvh", JoinCrLf(lines));
+    });
+    EXPECT_TRUE(h.dialogs.boxes.empty()) << saved;
+    EXPECT_EQ(h.main().GetWindowState(), c.state) << saved;
+    EXPECT_EQ("3 3 " + std::to_string(static_cast<int>(c.state)) + " " +
+                  std::to_string(h.main().Height()) + " " + std::to_string(h.main().Width()),
+              saved);
+    // Applied as it stands, it is saved again unchanged.
+    EXPECT_EQ(LinesOf(Settings(h))[3], saved);
     for (int slot = 0; slot <= 2; ++slot) kvlink::CloseCommPort(slot);
   }
 }

@@ -3,11 +3,23 @@
 #include <QApplication>
 #include <QFontInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+#include <algorithm>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "QtViewHelpers.h"
 #include "app/Application.h"
+#include "datafiles/RunDirectory.h"
+#include "forms/Forms.h"
 #include "qtview/FormWindow.h"
 
 namespace qtviewtest {
@@ -71,6 +83,168 @@ TEST_F(AppUnderViewTest, TheRunListAndItsHeaderAreInAFixedPitchFace) {
       EXPECT_EQ(m.horizontalAdvance(line.left(column)), m.horizontalAdvance(lines[0].left(column)))
           << line.toStdString() << " at " << column;
   EXPECT_EQ(header->fontMetrics().horizontalAdvance(lines[2]), m.horizontalAdvance(lines[2]));
+}
+
+// The application started in the Advanced User mode, which shows every working page,
+// with `page` chosen as a person would choose it.
+forms::TForm1* StartOnPage(TabSheet* forms::TForm1::*page) {
+  app::StartApplication();
+  auto* main = static_cast<forms::TForm1*>(app::FindForm("TForm1"));
+  if (!main) return nullptr;
+  main->MenuAdvanced->UserClick();
+  const std::vector<TabSheet*> pages = main->Tabs->Pages();
+  const auto at = std::find(pages.begin(), pages.end(), main->*page);
+  if (at != pages.end()) main->Tabs->UserChoosePage(static_cast<int>(at - pages.begin()));
+  return main;
+}
+
+// The raw display at the window's start size: a line of its longest, 101 characters,
+// shows every character, the newest line whole in sight once the memo is full.
+TEST_F(AppUnderViewTest, TheRawDisplayShowsEveryCharacterOfItsLongestLine) {
+  BoxAnswerer answerer(QMessageBox::Ok);
+  forms::TForm1* main = StartOnPage(&forms::TForm1::TSRealTime);
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(main->Tabs->ActivePage(), main->TSRealTime);
+  auto* box = Widget<QPlainTextEdit>(main->Memo1);
+  ASSERT_NE(box, nullptr);
+  ASSERT_TRUE(RunUntil([&] { return box->isVisible(); }));
+
+  // A sentence without a blank, padded with the widest letter, its checksum last, typed
+  // on the terminal line; the display ends it at 101 characters.
+  std::string sentence = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
+  while (sentence.size() < 98) sentence += "W";
+  sentence += "*47";
+  for (int n = 0; n < 101; ++n) {
+    main->EditSendText->UserType(sentence);
+    main->BTSendText->UserClick();
+  }
+  // A line of 101 characters ends as its last one comes; the line end after it adds an
+  // empty line.
+  const std::vector<std::string>& lines = main->Memo1->Lines();
+  ASSERT_GE(lines.size(), 2u);
+  ASSERT_EQ(lines[lines.size() - 2], sentence);
+  ASSERT_EQ(lines.back(), "");
+  RunFor(50);
+  const QRect viewport = box->viewport()->rect();
+  const QTextBlock last = box->document()->lastBlock().previous();
+  ASSERT_EQ(last.text().toStdString(), sentence);
+  for (int i = 0; i <= 101; ++i) {
+    QTextCursor at(box->document());
+    at.setPosition(last.position() + i);
+    const QRect r = box->cursorRect(at);
+    EXPECT_TRUE(viewport.contains(r.topLeft()) && viewport.contains(r.bottomLeft()))
+        << "character " << i << " at " << r.x() << "," << r.y();
+  }
+  app::StopApplication();
+}
+
+// The runs of ink in `area` of an image, left to right, a run ending where more than
+// `gap` pixels without ink follow.
+std::vector<std::pair<int, int>> InkRuns(const QImage& image, const QRect& area, int gap) {
+  std::vector<std::pair<int, int>> runs;
+  const QRect in = area & image.rect();
+  for (int x = in.left(); x <= in.right(); ++x) {
+    bool ink = false;
+    for (int y = in.top(); y <= in.bottom() && !ink; ++y) ink = qGray(image.pixel(x, y)) < 128;
+    if (!ink) continue;
+    if (!runs.empty() && x - runs.back().second <= gap)
+      runs.back().second = x;
+    else
+      runs.push_back({x, x});
+  }
+  return runs;
+}
+
+// Each word of the header, drawn, stands over its column of a listed line, drawn: its
+// middle within the column's text, for sizes in K and in bytes, voltages of one digit
+// and of two; "Voltage" is centred over Start and End.
+TEST_F(AppUnderViewTest, EachWordOfTheRunListsHeaderStandsOverItsColumn) {
+  BoxAnswerer answerer(QMessageBox::Ok);
+  forms::TForm1* main = StartOnPage(&forms::TForm1::TSUpload);
+  ASSERT_NE(main, nullptr);
+  ASSERT_EQ(main->Tabs->ActivePage(), main->TSUpload);
+
+  datafiles::DirectoryEntry inK;  // the listed worked example
+  inK.runNumber = 5;
+  inK.mode = 1;
+  inK.startTime = 1175781792;  // 04/05/07 14:03:12
+  inK.size = 123456;
+  inK.startMillivolts = 12100;
+  inK.endMillivolts = 11800;
+  datafiles::DirectoryEntry inBytes = inK;
+  inBytes.runNumber = 117;
+  inBytes.size = 500;
+  inBytes.startMillivolts = 9500;
+  inBytes.endMillivolts = 0;
+  main->LBProfiles->Add(datafiles::RunListLine(inK));
+  main->LBProfiles->Add(datafiles::RunListLine(inBytes));
+
+  auto* list = Widget<QListWidget>(main->LBProfiles);
+  auto* header = Widget<QLabel>(main->LBHeader);
+  auto* voltage = Widget<QLabel>(main->LBVoltage);
+  ASSERT_TRUE(list && header && voltage);
+  QWidget* sheet = header->parentWidget();
+  ASSERT_TRUE(RunUntil([&] { return sheet->isVisible() && list->count() == 2; }));
+  const QImage image = sheet->grab().toImage();
+  const int gap = list->fontMetrics().horizontalAdvance(QLatin1Char('0')) * 3 / 2;
+  const std::vector<std::pair<int, int>> words = InkRuns(image, header->geometry(), gap);
+  ASSERT_EQ(words.size(), 7u) << header->text().toStdString();
+  const char* names[] = {"Run #", "Mode", "Date", "Time", "Start", "End", "Size"};
+  for (int row = 0; row < 2; ++row) {
+    // The item's row within the list's viewport, its frame left out.
+    const QPoint viewport = list->viewport()->mapTo(sheet, QPoint(0, 0));
+    const QRect item = list->visualItemRect(list->item(row)).translated(viewport) &
+                       QRect(viewport, list->viewport()->size());
+    const std::vector<std::pair<int, int>> columns = InkRuns(image, item, gap);
+    ASSERT_GE(columns.size(), 7u) << list->item(row)->text().toStdString();
+    for (std::size_t k = 0; k < words.size(); ++k) {
+      const int middle = (words[k].first + words[k].second) / 2;
+      EXPECT_GE(middle, columns[k].first) << names[k] << " over line " << row;
+      EXPECT_LE(middle, columns[k].second) << names[k] << " over line " << row;
+    }
+  }
+  const std::vector<std::pair<int, int>> above = InkRuns(image, voltage->geometry(), gap);
+  ASSERT_EQ(above.size(), 1u);
+  const int char0 = list->fontMetrics().horizontalAdvance(QLatin1Char('0'));
+  EXPECT_NEAR((above[0].first + above[0].second) / 2.0, (words[4].first + words[5].second) / 2.0,
+              char0);
+  app::StopApplication();
+}
+
+// However small a size a host setup file gives it, the window's client area is no
+// smaller than the design's, which holds the left column at its tallest.
+TEST_F(AppUnderViewTest, TheWindowIsNeverSmallerThanItsDesign) {
+  BoxAnswerer answerer(QMessageBox::Ok);
+  app::StartApplication();
+  auto* main = static_cast<forms::TForm1*>(app::FindForm("TForm1"));
+  ASSERT_NE(main, nullptr);
+  qtview::FormWindow* window = View().WindowOf(main);
+  ASSERT_NE(window, nullptr);
+  const QSize design(main->ClientWidth(), main->ClientHeight());
+  EXPECT_EQ(window->Client()->size(), design);
+  std::string text = main->HostSetupFileText();
+  const std::size_t record3 = text.find("\n3 3 ");
+  ASSERT_NE(record3, std::string::npos);
+  text.replace(record3 + 1, text.find('\n', record3 + 1) - record3 - 1, "3 3 0 10 10\r");
+  { std::ofstream("tiny.kvh", std::ios::binary) << text; }
+  ASSERT_EQ(main->ApplyHostSetupFile("tiny.kvh"), 1);
+  EXPECT_TRUE(answerer.Seen().empty());
+  // The left column at its tallest but for the two warning panels: the setup panel, the
+  // port group and a received status.
+  main->PStore->SetVisible(true);
+  main->LoggerPortGB->SetVisible(true);
+  main->LoggerStatusGB->SetHeight(273);
+  main->FormResize(nullptr);
+  RunFor(100);
+  const QSize client = window->Client()->size();
+  EXPECT_EQ(client, QSize(main->ClientWidth(), main->ClientHeight()));
+  EXPECT_GE(client.width(), design.width());
+  EXPECT_GE(client.height(), design.height());
+  for (Control* c : std::initializer_list<Control*>{main->LoggerStatusGB, main->Tabs}) {
+    EXPECT_LE(c->Left() + c->Width(), client.width()) << c->Name();
+    EXPECT_LE(c->Top() + c->Height(), client.height()) << c->Name();
+  }
+  app::StopApplication();
 }
 
 }  // namespace

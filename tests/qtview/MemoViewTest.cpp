@@ -1,11 +1,13 @@
 // The memo under the view: its lines, read-only box, scroll bar, every character drawn
-// where it came in the line, and a person's typing kept out of a read-only memo.
+// where it came in the line and inside the box, and a person's typing kept out of a
+// read-only memo.
 #include <QGuiApplication>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTest>
 #include <QTextBlock>
+#include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
 
@@ -102,6 +104,73 @@ TEST_F(MemoViewTest, InstrumentLinesAreDrawnLeftToRightEveryCharacterInItsPlace)
     }
   }
   QGuiApplication::setLayoutDirection(Qt::LeftToRight);
+}
+
+// Where each laid-out line of a memo's line `lineNumber` starts and ends, in the box's
+// viewport, as wrapping left it.
+struct LaidOutLine {
+  qreal left, right;
+};
+std::vector<LaidOutLine> LaidOut(QPlainTextEdit& box, int lineNumber) {
+  const QTextBlock block = box.document()->findBlockByNumber(lineNumber);
+  auto* layout = qobject_cast<QPlainTextDocumentLayout*>(box.document()->documentLayout());
+  layout->ensureBlockLayout(block);
+  std::vector<LaidOutLine> lines;
+  for (int i = 0; i < block.layout()->lineCount(); ++i) {
+    const QTextLine line = block.layout()->lineAt(i);
+    lines.push_back({line.x(), line.x() + line.naturalTextWidth()});
+  }
+  return lines;
+}
+
+// A line of the raw display's longest, 101 characters, each of the widest letter or an
+// instrument's line without a blank to break at.
+std::vector<std::string> LongestLines() {
+  std::string nmea = "$GPGGA,123519,4807.038,N,01131.000,E,1,08,0.9,545.4,M,46.9,M,,";
+  while (nmea.size() < 98) nmea += "0";
+  return {std::string(101, 'W'), nmea + "*47", std::string(50, 'M') + " " + std::string(50, 'W')};
+}
+
+TEST_F(MemoViewTest, AMemoThatCannotScrollSidewaysWrapsSoThatEveryCharacterShows) {
+  for (const ScrollBars bars : {ScrollBars::Vertical, ScrollBars::None}) {
+    Sample s;
+    s.memo->SetScrollBars(bars);
+    for (const std::string& l : LongestLines()) s.memo->AddLine(l);
+    auto* box = Widget<QPlainTextEdit>(s.memo);
+    ASSERT_NE(box, nullptr);
+    const int width = box->viewport()->width();
+    for (int n = 0; n < 3; ++n) {
+      SCOPED_TRACE(LongestLines()[n]);
+      const std::vector<LaidOutLine> lines = LaidOut(*box, n);
+      EXPECT_GT(lines.size(), 1u);
+      for (const LaidOutLine& l : lines) {
+        EXPECT_GE(l.left, 0);
+        EXPECT_LE(l.right, width);
+      }
+      // Each character starts inside the box, in the order it came.
+      const int start = box->document()->findBlockByNumber(n).position();
+      for (int i = 0; i < 101; ++i) {
+        QTextCursor at(box->document());
+        at.setPosition(start + i);
+        const QRect r = box->cursorRect(at);
+        EXPECT_GE(r.left(), 0) << "character " << i;
+        EXPECT_LT(r.left(), width) << "character " << i;
+      }
+    }
+  }
+}
+
+TEST_F(MemoViewTest, AMemoThatScrollsSidewaysKeepsEachLineOnOneLine) {
+  for (const ScrollBars bars : {ScrollBars::Horizontal, ScrollBars::Both}) {
+    Sample s;
+    s.memo->SetScrollBars(bars);
+    s.memo->AddLine(LongestLines()[0]);
+    auto* box = Widget<QPlainTextEdit>(s.memo);
+    ASSERT_NE(box, nullptr);
+    EXPECT_EQ(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    EXPECT_EQ(LaidOut(*box, 0).size(), 1u);
+    EXPECT_GT(box->horizontalScrollBar()->maximum(), 0);
+  }
 }
 
 TEST_F(MemoViewTest, APersonCannotTypeIntoAReadOnlyMemo) {

@@ -8,12 +8,14 @@ using namespace toolkit;
 
 void UploadPage::DeclareUploadPage(Form& form, TabSheet* sheet) {
   // The run list is laid out in columns of characters: it, its header and "Voltage"
-  // above the header's Start and End columns take a fixed-pitch face.
-  // "Voltage" is centred over Start and End, the header's characters 43 to 54 (some 6.4
+  // above the header's Start and End columns take a fixed-pitch face. Each word of the
+  // header stands over its column of a listed line, a voltage of one digit or two, a
+  // size in bytes or in K.
+  // "Voltage" is centred over Start and End, the header's characters 39 to 49 (some 6.6
   // pixels each in the fixed face).
-  LBVoltage = Make<Label>(form, sheet, "LBVoltage", 296, 4, 60, 13, "Voltage");
+  LBVoltage = Make<Label>(form, sheet, "LBVoltage", 279, 4, 60, 13, "Voltage");
   LBHeader = Make<Label>(form, sheet, "LBHeader", 8, 18, 617, 13,
-                         "Run #   Mode     Date           Time       Start    End        Size    ");
+                         "Run #   Mode     Date           Time   Start   End           Size      ");
   LBProfiles = Make<ListBox>(form, sheet, "LBProfiles", 8, 34, 617, 206);
   LBProfiles->SetMultiSelect(true);
   for (Control* c : std::initializer_list<Control*>{LBVoltage, LBHeader, LBProfiles}) {

@@ -1,5 +1,6 @@
 // A memo: a plain text box the program fills; a read-only memo takes no typing. The
-// newest line stays in sight, as a memo scrolls when a line is added.
+// newest line stays in sight, as a memo scrolls when a line is added, and a memo that
+// does not scroll sideways wraps its long lines.
 #include <QPlainTextEdit>
 #include <QScrollBar>
 #include <QTextDocument>
@@ -26,7 +27,6 @@ QObject* Create(View& view, toolkit::Control& control) {
   QWidget* parent = view.ContainerFor(control.Parent());
   if (!parent) return nullptr;
   auto* box = new QPlainTextEdit(parent);
-  box->setLineWrapMode(QPlainTextEdit::NoWrap);
   // Left to right whatever the design's reading order or the locale: an instrument's
   // line is read exactly as it came, "-12.50" never drawn "12.50-", trailing blanks
   // never leading.
@@ -34,6 +34,9 @@ QObject* Create(View& view, toolkit::Control& control) {
   QTextOption option = box->document()->defaultTextOption();
   option.setTextDirection(Qt::LeftToRight);
   option.setAlignment(Qt::AlignLeft | Qt::AlignAbsolute);
+  // A wrapped line breaks where text may break (after a blank, a comma between fields),
+  // else anywhere: a long run of digits breaks at the box's edge.
+  option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
   box->document()->setDefaultTextOption(option);
   return box;
 }
@@ -53,6 +56,8 @@ void Refresh(View&, toolkit::Control& control, QObject& object) {
   const bool horizontal = bars == ScrollBars::Horizontal || bars == ScrollBars::Both;
   box.setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   box.setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  const auto wrap = memo.WrapsLines() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
+  if (box.lineWrapMode() != wrap) box.setLineWrapMode(wrap);
   ApplyFont(box, memo);
   ApplyColors(box, memo, QPalette::Base, false);
   Place(box, memo);
