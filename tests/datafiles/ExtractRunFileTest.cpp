@@ -300,20 +300,20 @@ TEST_F(ExtractRunFileTest, AnOutputThatCannotBeCreatedWarnsOnceAndTheRestIsWritt
 }
 
 // Whatever is at an output's name and is no regular file (a FIFO, whose open would wait
-// for a reader for ever, a folder, a device) is refused without waiting and said so, and
-// left as it was; the other outputs are written.
+// for a reader for ever, a folder, a device, a symlink loop) is refused without waiting
+// and said so, with the file and the reason, and left as it was; the other outputs are
+// written.
 TEST_F(ExtractRunFileTest, AnOutputNameThatIsNoRegularFileIsRefusedWithoutWaiting) {
   struct Output {
     const char* name;
     const char* warning;
-    bool says;  // the warning goes on to say what is at the name
   };
   const Output outputs[] = {
-      {"Battery.007", "Unable to create Battery.007", true},
-      {"archive.007", "Unable to create archive.007", true},
-      {"timestp.007", "Unable to create timestp.007", true},
-      {"log.dat", "Unable to create log.dat", true},
-      {"Summary.007", "Unable to create Summary File", false},
+      {"Battery.007", "Unable to create Battery.007"},
+      {"archive.007", "Unable to create archive.007"},
+      {"timestp.007", "Unable to create timestp.007"},
+      {"log.dat", "Unable to create log.dat"},
+      {"Summary.007", "Unable to create Summary File"},
   };
   for (const testsupport::NotRegularFile& notRegular : testsupport::kNotRegularFiles) {
     for (const Output& output : outputs) {
@@ -328,11 +328,10 @@ TEST_F(ExtractRunFileTest, AnOutputNameThatIsNoRegularFileIsRefusedWithoutWaitin
       Extract(EveryKind(), 1);
       ASSERT_EQ(dialogs_.boxes.size(), 1u);
       EXPECT_EQ(dialogs_.boxes[0].caption, "File Extraction Error");
-      const std::string said =
-          std::string(output.warning) +
-          (output.says ? ": " + path + ": not a regular file (" + notRegular.kind + ")" : "");
-      EXPECT_EQ(dialogs_.boxes[0].text, said);
-      EXPECT_FALSE(std::filesystem::is_regular_file(path));
+      EXPECT_EQ(dialogs_.boxes[0].text, std::string(output.warning) + ": " + path +
+                                            ": not a regular file (" + notRegular.kind + ")");
+      std::error_code ec;
+      EXPECT_FALSE(std::filesystem::is_regular_file(path, ec));
       const auto files = Files();
       for (const char* other : {"Port1.007", "Battery.007", "archive.007", "Summary.007"})
         EXPECT_EQ(files.count(other), std::string(other) == output.name ? 0u : 1u) << other;
