@@ -206,12 +206,8 @@ platform::OutputFile* OpenExtractFile(int slot, int32_t option, const char* name
 
 void SplitArchiveRecord(int32_t runNumber, int16_t dataLength, const std::array<int16_t, 9>& counts,
                         std::span<const uint8_t> data) {
-  int sum = 0;
-  for (int16_t count : counts) {
-    if (count < 0) return;
-    sum += count;
-  }
-  if (sum != dataLength || static_cast<size_t>(sum) > data.size()) return;
+  if (!monitor::CountsAddUp(counts, dataLength) || static_cast<size_t>(dataLength) > data.size())
+    return;
   size_t offset = 0;
   for (int c = 0; c < 9; ++c) {
     const auto count = static_cast<size_t>(counts[static_cast<size_t>(c)]);
