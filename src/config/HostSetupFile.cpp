@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <system_error>
 #include <tuple>
 #include <type_traits>
 #include <utility>
@@ -309,7 +310,10 @@ int32_t TForm1::ReadHostSetupRecord(int number, int count, config::HostSetupValu
 
 int32_t TForm1::ApplyHostSetupFile(const std::string& name) {
   std::error_code ec;
-  if (!std::filesystem::exists(name, ec)) return 0;
+  // A missing file is no fault; a symlink loop at the name is there but leads nowhere,
+  // and is refused below with a warning.
+  if (!std::filesystem::exists(name, ec) && ec != std::errc::too_many_symbolic_link_levels)
+    return 0;
   std::string text, error;
   // A file there that cannot be read (a folder of that name, no permission) applies
   // nothing and says so, as a bad record does.

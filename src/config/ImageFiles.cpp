@@ -11,6 +11,7 @@
 #include "link/Packets.h"
 #include "link/ReceiveStep.h"
 #include "link/Warning.h"
+#include "platform/Format.h"
 #include "platform/TextFile.h"
 
 namespace forms {
@@ -75,7 +76,15 @@ int16_t TForm1::LoadBinaryBlock(const std::string& title, const std::string& def
     if (why == platform::OpenRefusal::NotRegular) kvlink::ShowWarning("File Not Loaded", error);
     return 0;
   }
-  if (scratch.size() != record.size()) return 0;
+  // Read no further than the record, so a shorter read is a shorter file.
+  if (scratch.size() < record.size()) {
+    kvlink::ShowWarning("File Error",
+                        platform::Format("The file %s is too short for %s: it holds %zu bytes "
+                                         "of the record's %zu. Nothing was loaded.",
+                                         OpenGenericDlg->FileName.c_str(), FileKind(packetType),
+                                         scratch.size(), record.size()));
+    return 0;
+  }
   if (!IsWholeRecord(scratch, packetType)) {
     kvlink::ShowWarning("File Error", "The file " + OpenGenericDlg->FileName + " is not " +
                                           FileKind(packetType) +

@@ -66,6 +66,30 @@ class RunFileReader {
   int64_t offset_ = 0;
 };
 
+// The bytes the reader steps over after a bad header until a valid one turns up, or to
+// the end of the file when none does: counted whole, so that the operator hears of them
+// once, after the run.
+class SkippedBytes {
+ public:
+  void From(int64_t at) {
+    if (stretchFrom_ >= 0) return;
+    stretchFrom_ = at;
+    if (first_ < 0) first_ = at;
+  }
+  void To(int64_t at) {
+    if (stretchFrom_ < 0) return;
+    count_ += at - stretchFrom_;
+    stretchFrom_ = -1;
+  }
+  int64_t Count() const { return count_; }
+  int64_t First() const { return first_; }
+
+ private:
+  int64_t count_ = 0;
+  int64_t first_ = -1;
+  int64_t stretchFrom_ = -1;
+};
+
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
 };
@@ -150,6 +174,19 @@ void DispatchRecord(int type, int size, int32_t option) {
   }
 }
 
+// The debug log, created on its first line while debug logging is on; false while it is
+// off or when the log cannot be created.
+bool ExtractLogReady() {
+  if (monitor::StatsWindow.DebugLogOn == 0) return false;
+  if (Extraction.ExtractLogOpen) return true;
+  if (!Extraction.ExtractLogFile.Open(OutputPath(Extraction.OutputFolder, "log.dat"),
+                                      platform::WriteMode::Truncate))
+    return false;
+  Extraction.ExtractLogLastTime = 0;
+  Extraction.ExtractLogOpen = 1;
+  return true;
+}
+
 void CloseOutputs() {
   for (int slot = 0; slot < kExtractSlots; ++slot) {
     ExtractOutput& out = Extraction.ExtractOutputFiles[static_cast<size_t>(slot)];
@@ -206,12 +243,8 @@ platform::OutputFile* OpenExtractFile(int slot, int32_t option, const char* name
 
 void SplitArchiveRecord(int32_t runNumber, int16_t dataLength, const std::array<int16_t, 9>& counts,
                         std::span<const uint8_t> data) {
-  int sum = 0;
-  for (int16_t count : counts) {
-    if (count < 0) return;
-    sum += count;
-  }
-  if (sum != dataLength || static_cast<size_t>(sum) > data.size()) return;
+  if (!monitor::CountsAddUp(counts, dataLength) || static_cast<size_t>(dataLength) > data.size())
+    return;
   size_t offset = 0;
   for (int c = 0; c < 9; ++c) {
     const auto count = static_cast<size_t>(counts[static_cast<size_t>(c)]);
@@ -227,14 +260,8 @@ void SplitArchiveRecord(int32_t runNumber, int16_t dataLength, const std::array<
 }
 
 void WriteExtractLog(int32_t code, int32_t size, int32_t time) {
-  if (monitor::StatsWindow.DebugLogOn == 0) return;
+  if (!ExtractLogReady()) return;
   platform::OutputFile& log = Extraction.ExtractLogFile;
-  if (!Extraction.ExtractLogOpen) {
-    if (!log.Open(OutputPath(Extraction.OutputFolder, "log.dat"), platform::WriteMode::Truncate))
-      return;
-    Extraction.ExtractLogLastTime = 0;
-    Extraction.ExtractLogOpen = 1;
-  }
   const std::string line = Format("Type %d Size %d ms %ld Offset %lld\n", code, size, long{time},
                                   static_cast<long long>(log.Length()));
   log.Write(line);
@@ -292,6 +319,7 @@ void ExtractRunFile(const std::string& path, int32_t option, const std::string& 
   }
 
   RunFileReader reader(input.get());
+  SkippedBytes skipped;
   while (reader.Fill(kRunFileHeaderLength) == kRunFileHeaderLength) {
     const auto header = DecodeRunFileRecordHeader(std::span(reader.Here(), kRunFileHeaderLength));
     if (!IsValidRunFileRecordHeader(*header)) {
@@ -299,9 +327,11 @@ void ExtractRunFile(const std::string& path, int32_t option, const std::string& 
         kvlink::ShowWarning("Run File Error", "Unable to Process the Run");
         break;
       }
+      skipped.From(reader.Offset());
       reader.Skip(1);
       continue;
     }
+    skipped.To(reader.Offset());
     const int64_t recordAt = reader.Offset();
     reader.Skip(kRunFileHeaderLength);
     const auto size = static_cast<size_t>(header->size);
@@ -318,6 +348,12 @@ void ExtractRunFile(const std::string& path, int32_t option, const std::string& 
     }
     DispatchRecord(header->type, header->size, option);
   }
+  // A stretch that reaches the end of the file takes its last bytes, too few for a header.
+  skipped.To(reader.Offset() + static_cast<int64_t>(reader.Fill(kRunFileHeaderLength)));
+  if (skipped.Count() > 0 && ExtractLogReady())
+    Extraction.ExtractLogFile.Write(Format("Skipped %lld Bytes, the First at Byte %lld\n",
+                                           static_cast<long long>(skipped.Count()),
+                                           static_cast<long long>(skipped.First())));
 
   if (Archive().IsOpen()) {
     PackMuxRecord(kEndOfRunFile, 0, Extraction.RecordBuffer, Archive());
@@ -326,6 +362,13 @@ void ExtractRunFile(const std::string& path, int32_t option, const std::string& 
     WriteExtractLog(kLogEndOfRun, 0, 0);
   }
   CloseOutputs();
+  // Said once the output is closed: what was extracted is all on the disk.
+  if (skipped.Count() > 0)
+    kvlink::ShowWarning("Run File Error",
+                        Format("The run file %s has %lld damaged or stray byte(s), the first at "
+                               "byte %lld: skipped, and the rest of the run extracted.",
+                               path.c_str(), static_cast<long long>(skipped.Count()),
+                               static_cast<long long>(skipped.First())));
 }
 
 void ResetExtraction() {

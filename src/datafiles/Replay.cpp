@@ -89,10 +89,18 @@ int ReadReplayPacket(uint8_t* buffer, int room) {
   // A length the link would refuse cannot be rebuilt: handled as a record cut short.
   if (n < 0 || n > static_cast<int>(monitor::kMaxArchiveData) || n + kPacketOverhead > room)
     return StopAtDamage(recordAt);
-  monitor::SwapArchiveHeader(std::span<uint8_t>(record, monitor::kArchiveHeaderLength));
-  if (!ReadAt(record + monitor::kArchiveHeaderLength,
-              static_cast<size_t>(n) + monitor::kArchiveTrailerLength))
+  const size_t length = static_cast<size_t>(n) + monitor::kArchiveOverhead;
+  if (!ReadAt(record + monitor::kArchiveHeaderLength, length - monitor::kArchiveHeaderLength))
     return StopAtDamage(recordAt);
+  // An archive file has no checksum: a record is taken as whole when its counts account
+  // for its data and its trailer stands right after them. Anything else is damage, and
+  // what follows it cannot be trusted to start a record.
+  const std::span<const uint8_t> whole(record, length);
+  const auto header = monitor::ReadArchiveHeader(whole, monitor::ByteOrder::Little);
+  if (!monitor::CountsAddUp(header->counts, n) ||
+      !monitor::TrailerFollows(whole, static_cast<size_t>(n)))
+    return StopAtDamage(recordAt);
+  monitor::SwapArchiveHeader(std::span<uint8_t>(record, monitor::kArchiveHeaderLength));
   const int sumAt = n + kPacketOverhead - 2;
   kvlink::PutU16LE(buffer + sumAt, kvlink::Checksum16(buffer, static_cast<size_t>(sumAt)));
   ++Replay.RecordsReplayed;

@@ -17,8 +17,9 @@ struct ReplayState {
   int64_t ReplayStartMs = 0;
   // Records handed on since the start, every pass of a continuous replay counted.
   int64_t RecordsReplayed = 0;
-  // The replay met a record cut short or one that cannot be rebuilt, at this offset;
-  // the operator is told once the replay has stopped. -1: none.
+  // The replay met a record cut short, one that cannot be rebuilt or a damaged one (its
+  // counts not its data length, or no "####" after its data), at this offset; the
+  // operator is told once the replay has stopped. -1: none.
   int64_t DamagedRecordAt = -1;
 };
 extern ReplayState Replay;
@@ -32,7 +33,7 @@ int32_t ReplayTicksPerRecord(int32_t speed);
 // The receive step's replay source: rebuilds the next record of the replayed file as
 // a whole data packet at `buffer` (which holds `room` bytes) and returns its length,
 // or 0 when this tick gives none. At the end of the file, or at a record that is cut
-// short or cannot be rebuilt, it asks for the replay to stop.
+// short, cannot be rebuilt or is damaged, it asks for the replay to stop.
 int ReadReplayPacket(uint8_t* buffer, int room);
 
 // After a replay has stopped: when it stopped at a damaged record, one warning naming

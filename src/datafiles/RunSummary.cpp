@@ -260,9 +260,11 @@ void WriteRunSummary(std::span<uint8_t> record, const std::string& folder, int32
     return;
   }
   platform::OutputFile file;
+  std::string error;
   if (!file.Open(OutputPath(folder, Format("Summary.%03d", runNumber)),
-                 platform::WriteMode::Truncate)) {
-    kvlink::ShowWarning(kFileError, "Unable to create Summary File");
+                 platform::WriteMode::Truncate, &error)) {
+    // The error names the file and says why ("PATH: REASON").
+    kvlink::ShowWarning(kFileError, "Unable to create Summary File: " + error);
     return;
   }
   SwapSummaryRecord(record.first<kRunSummaryLength>());

@@ -1,5 +1,7 @@
 #include "monitor/ArchiveRecord.h"
 
+#include <cstring>
+
 #include "link/ByteOrder.h"
 
 namespace monitor {
@@ -46,6 +48,20 @@ void SwapArchiveHeader(std::span<uint8_t> record) {
   kvlink::SwapArray16(1, p + kDataLength);
   kvlink::SwapArray16(kArchiveChannels, p + kChannelCounts);
   kvlink::SwapArray32(1, p + kTimeStamp);
+}
+
+bool CountsAddUp(std::span<const int16_t, kArchiveChannels> counts, int n) {
+  int sum = 0;
+  for (const int16_t count : counts) {
+    if (count < 0) return false;
+    sum += count;
+  }
+  return sum == n;
+}
+
+bool TrailerFollows(std::span<const uint8_t> record, size_t n) {
+  return record.size() >= kData + n + kArchiveTrailerLength &&
+         std::memcmp(record.data() + kData + n, kArchiveTrailer, kArchiveTrailerLength) == 0;
 }
 
 std::optional<ChannelSpan> ChannelBytes(const ArchiveHeader& h, int channel) {

@@ -44,6 +44,8 @@ inline constexpr size_t kArchiveTrailerLength = 4;
 inline constexpr size_t kArchiveOverhead = kArchiveHeaderLength + kArchiveTrailerLength;
 // The most data bytes the logger link takes in one record.
 inline constexpr size_t kMaxArchiveData = 4096;
+// What stands after the data.
+inline constexpr char kArchiveTrailer[kArchiveTrailerLength + 1] = "####";
 
 enum class ByteOrder { Big, Little };
 
@@ -65,6 +67,11 @@ void WriteArchiveHeader(std::span<uint8_t> record, const ArchiveHeader& header, 
 // Reverses the byte order of n, the time stamp and the nine counts in place; the same
 // call converts either way. `record` must hold a whole header.
 void SwapArchiveHeader(std::span<uint8_t> record);
+
+// True when no count is negative and together they are the `n` data bytes.
+bool CountsAddUp(std::span<const int16_t, kArchiveChannels> counts, int n);
+// True when "####" follows the `n` data bytes of `record`, which must hold them.
+bool TrailerFollows(std::span<const uint8_t> record, size_t n);
 
 // Where channel c (0..8) lies in the n data bytes: its offset from the start of the data
 // and its length. Nothing when its count is not positive, when a count before it is

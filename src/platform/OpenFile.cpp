@@ -30,9 +30,21 @@ int CannotOpen(const std::string& path, int err, std::string* error, OpenRefusal
                 error, why);
 }
 
+int NotRegular(const std::string& path, const char* kind, std::string* error, OpenRefusal* why) {
+  return Refuse(path, OpenRefusal::NotRegular, std::string("not a regular file (") + kind + ")",
+                error, why);
+}
+
 int NotRegular(const std::string& path, mode_t mode, std::string* error, OpenRefusal* why) {
-  return Refuse(path, OpenRefusal::NotRegular,
-                std::string("not a regular file (") + KindOf(mode) + ")", error, why);
+  return NotRegular(path, KindOf(mode), error, why);
+}
+
+// A look or an open that failed. A symlink loop is a name that is there but leads to no
+// file, as a FIFO or a folder is no file: it is refused as they are, not passed over as
+// a missing file would be.
+int LookFailed(const std::string& path, int err, std::string* error, OpenRefusal* why) {
+  if (err == ELOOP) return NotRegular(path, "a symlink loop", error, why);
+  return CannotOpen(path, err, error, why);
 }
 
 // The checks after an open: a regular file still, and blocking again.
@@ -57,11 +69,11 @@ int OpenRegularFile(const std::string& path, std::string* error, OpenRefusal* wh
   // A look first, so that a device is not even opened (opening some has effects of its
   // own); the descriptor is looked at again below, as the name may change meanwhile.
   struct stat st;
-  if (::stat(path.c_str(), &st) != 0) return CannotOpen(path, errno, error, why);
+  if (::stat(path.c_str(), &st) != 0) return LookFailed(path, errno, error, why);
   if (!S_ISREG(st.st_mode)) return NotRegular(path, st.st_mode, error, why);
 
   const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) return CannotOpen(path, errno, error, why);
+  if (fd < 0) return LookFailed(path, errno, error, why);
   return KeepIfRegular(path, fd, error, why);
 }
 
@@ -87,7 +99,7 @@ int OpenFileForWriting(const std::string& path, WriteMode mode, std::string* err
   if (mode == WriteMode::Truncate) flags |= O_TRUNC;
   if (mode == WriteMode::Append) flags |= O_APPEND;
   const int fd = ::open(path.c_str(), flags, 0666);
-  if (fd < 0) return CannotOpen(path, errno, error, why);
+  if (fd < 0) return LookFailed(path, errno, error, why);
   return KeepIfRegular(path, fd, error, why);
 }
 

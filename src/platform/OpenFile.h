@@ -11,8 +11,8 @@ namespace platform {
 
 enum class OpenRefusal {
   None,
-  CannotOpen,  // missing, no permission, a symlink loop...: the system's reason
-  NotRegular,  // there, but a FIFO, a device, a socket or a folder
+  CannotOpen,  // missing, no permission...: the system's reason
+  NotRegular,  // there, but a FIFO, a device, a socket, a folder or a symlink loop
 };
 
 // Opens `path` read-only and close-on-exec without waiting: with O_NONBLOCK, refusing
@@ -22,7 +22,8 @@ int OpenRegularFile(const std::string& path, std::string* error, OpenRefusal* wh
 
 // True when something that is not a regular file (a FIFO, a device, a folder...) is at
 // `path`, with `error` ("PATH: not a regular file (KIND)", when given) set: a name that
-// is no file to be replaced or written. False for a regular file and for a missing name.
+// is no file to be replaced or written. False for a regular file, for a missing name and
+// for a symlink loop, which a save replaces as it would any symlink.
 bool HoldsNoRegularFile(const std::string& path, std::string* error);
 
 enum class WriteMode {

@@ -1,7 +1,7 @@
 // Whatever the operator names in an open or a save dialog, or puts at "last.kvh" in the
 // start-up folder: a FIFO, a folder, a device or a symlink loop is refused without
-// waiting, with a warning where the name is there but no file; a save replaces none of
-// them.
+// waiting, with a warning; a save replaces none of them but the loop, which a whole-file
+// save replaces as it would any symlink.
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -14,6 +14,7 @@
 #include "link/ReceiveStep.h"
 #include "support/AppHarness.h"
 #include "support/EndsWithin.h"
+#include "support/NotRegularFiles.h"
 
 namespace {
 
@@ -22,42 +23,17 @@ using testsupport::EndsWithin;
 
 constexpr unsigned kBoundSeconds = 10;
 
-// What is at a name, made in `folder`; every name ends in a run number, so that the
-// extraction looks further than the name.
-struct NotRegular {
-  const char* kind;
-  std::function<std::string(const std::string& folder)> make;
-  bool warned;  // refused as no regular file (a symlink loop cannot even be looked at)
-};
+using testsupport::kNotRegularFiles;
+using testsupport::NotRegularFile;
 
-const NotRegular kNotRegulars[] = {
-    {"FIFO",
-     [](const std::string& f) {
-       const std::string p = f + "/fifo.001";
-       if (::mkfifo(p.c_str(), 0600) != 0) throw std::runtime_error("no mkfifo");
-       return p;
-     },
-     true},
-    {"folder",
-     [](const std::string& f) {
-       std::filesystem::create_directory(f + "/folder.001");
-       return f + "/folder.001";
-     },
-     true},
-    {"device",
-     [](const std::string& f) {
-       std::filesystem::create_symlink("/dev/zero", f + "/zero.001");
-       return f + "/zero.001";
-     },
-     true},
-    {"symlink loop",
-     [](const std::string& f) {
-       std::filesystem::create_symlink(f + "/loop.002", f + "/loop.001");
-       std::filesystem::create_symlink(f + "/loop.001", f + "/loop.002");
-       return f + "/loop.001";
-     },
-     false},
-};
+// A whole-file save puts a file in a symlink loop's place, as it would for any symlink.
+bool SavedOver(const NotRegularFile& s) {
+  return std::string(s.kind) == "a symlink loop";
+}
+bool IsRegularFile(const std::string& path) {
+  std::error_code ec;
+  return std::filesystem::is_regular_file(path, ec);
+}
 
 struct Dialog {
   const char* name;
@@ -79,11 +55,13 @@ const Dialog kDialogs[] = {
 };
 
 TEST(OperatorFiles, NoOpenDialogWaitsOnWhatIsNoRegularFile) {
-  for (const NotRegular& s : kNotRegulars) {
+  for (const NotRegularFile& s : kNotRegularFiles) {
     AppHarness h;
-    const std::string path = s.make(h.folder);
+    // The name ends in a run number, so that the extraction looks further than the name.
+    const std::string path = h.folder + "/thing.001";
+    s.make(path);
     for (const Dialog& d : kDialogs) {
-      SCOPED_TRACE(std::string(d.name) + " given a " + s.kind);
+      SCOPED_TRACE(std::string(d.name) + " given " + s.kind);
       h.dialogs.boxes.clear();
       const auto calibration = kvlink::Receive.CalibrationPacketBuffer;
       const auto hardware = kvlink::Receive.HardwarePacketBuffer;
@@ -93,14 +71,11 @@ TEST(OperatorFiles, NoOpenDialogWaitsOnWhatIsNoRegularFile) {
       };
       ASSERT_TRUE(EndsWithin(kBoundSeconds, choose)) << "the open waited";
       choose();
-      if (s.warned) {
-        ASSERT_EQ(h.dialogs.boxes.size(), 1u);
-        EXPECT_EQ(h.dialogs.boxes[0].caption, d.caption);
-        EXPECT_NE(h.dialogs.boxes[0].text.find(path + ": not a regular file ("), std::string::npos)
-            << h.dialogs.boxes[0].text;
-      } else {
-        EXPECT_TRUE(h.dialogs.boxes.empty());
-      }
+      ASSERT_EQ(h.dialogs.boxes.size(), 1u);
+      EXPECT_EQ(h.dialogs.boxes[0].caption, d.caption);
+      EXPECT_NE(h.dialogs.boxes[0].text.find(path + ": not a regular file (" + s.kind + ")"),
+                std::string::npos)
+          << h.dialogs.boxes[0].text;
       // Nothing started, nothing shown.
       EXPECT_EQ(datafiles::Recording.CurrentRecordingType, datafiles::kRecordingOff);
       EXPECT_EQ(kvlink::Receive.CalibrationPacketBuffer, calibration);
@@ -109,70 +84,90 @@ TEST(OperatorFiles, NoOpenDialogWaitsOnWhatIsNoRegularFile) {
   }
 }
 
-const Dialog kSaveDialogs[] = {
-    {"host setup file", [](forms::TForm1& m) { m.StoreHostSetupFile->UserClick(); },
-     "Host Setup File Not Saved"},
-    {"calibration image", [](forms::TForm1& m) { m.BTSaveAnalogFile->UserClick(); }, "File Error"},
-    {"hardware image", [](forms::TForm1& m) { m.BTSaveHardwareFile->UserClick(); }, "File Error"},
-    {"continuous archive", [](forms::TForm1& m) { m.BTRecordArchive->UserClick(); },
-     "Archive File Error"},
+struct SaveDialog {
+  Dialog dialog;
+  bool wholeFile;  // a whole-file save (to a temporary file renamed over the name)
+};
+
+const SaveDialog kSaveDialogs[] = {
+    {{"host setup file", [](forms::TForm1& m) { m.StoreHostSetupFile->UserClick(); },
+      "Host Setup File Not Saved"},
+     true},
+    {{"calibration image", [](forms::TForm1& m) { m.BTSaveAnalogFile->UserClick(); }, "File Error"},
+     true},
+    {{"hardware image", [](forms::TForm1& m) { m.BTSaveHardwareFile->UserClick(); }, "File Error"},
+     true},
+    {{"continuous archive", [](forms::TForm1& m) { m.BTRecordArchive->UserClick(); },
+      "Archive File Error"},
+     false},
 };
 
 TEST(OperatorFiles, NoSaveDialogWaitsOnOrReplacesWhatIsNoRegularFile) {
-  for (const NotRegular& s : kNotRegulars) {
-    if (!s.warned) continue;  // a save replaces a symlink loop as it would any symlink
-    AppHarness h;
-    const std::string path = s.make(h.folder);
-    for (const Dialog& d : kSaveDialogs) {
-      SCOPED_TRACE(std::string(d.name) + " given a " + s.kind);
-      h.dialogs.boxes.clear();
+  for (const NotRegularFile& s : kNotRegularFiles) {
+    for (const SaveDialog& save : kSaveDialogs) {
+      const Dialog& d = save.dialog;
+      SCOPED_TRACE(std::string(d.name) + " given " + s.kind);
+      AppHarness h;
+      const std::string path = h.folder + "/thing.001";
+      s.make(path);
       auto choose = [&] {
         h.dialogs.QueueFile(path);
         d.click(h.main());
       };
       ASSERT_TRUE(EndsWithin(kBoundSeconds, choose)) << "the save waited";
+      // Made again: the save in the child may have put a file in its place.
+      std::filesystem::remove_all(path);
+      std::filesystem::remove_all(path + ".back");
+      s.make(path);
+      h.dialogs.boxes.clear();
       choose();
+      EXPECT_EQ(datafiles::Recording.CurrentRecordingType, datafiles::kRecordingOff);
+      if (SavedOver(s) && save.wholeFile) {
+        for (const auto& box : h.dialogs.boxes) EXPECT_NE(box.caption, d.caption) << box.text;
+        EXPECT_TRUE(IsRegularFile(path));
+        continue;
+      }
       // (The image saves ask first whether the page is what the logger holds.)
       ASSERT_FALSE(h.dialogs.boxes.empty());
       EXPECT_EQ(h.dialogs.boxes.back().caption, d.caption);
-      EXPECT_NE(h.dialogs.boxes.back().text.find(path + ": not a regular file ("),
+      EXPECT_NE(h.dialogs.boxes.back().text.find(path + ": not a regular file (" + s.kind + ")"),
                 std::string::npos)
           << h.dialogs.boxes.back().text;
-      EXPECT_FALSE(std::filesystem::is_regular_file(path));
-      EXPECT_EQ(datafiles::Recording.CurrentRecordingType, datafiles::kRecordingOff);
+      EXPECT_FALSE(IsRegularFile(path));
     }
   }
 }
 
 TEST(OperatorFiles, ALastKvhThatIsNoRegularFileDoesNotHoldUpTheStart) {
-  for (const NotRegular& s : kNotRegulars) {
+  for (const NotRegularFile& s : kNotRegularFiles) {
     SCOPED_TRACE(s.kind);
-    auto prepare = [&](const std::string& folder) {
-      const std::string made = s.make(folder);
-      std::filesystem::rename(made, folder + "/last.kvh");
-    };
+    auto prepare = [&](const std::string& folder) { s.make(folder + "/last.kvh"); };
     ASSERT_TRUE(EndsWithin(kBoundSeconds, [&] {
       AppHarness h("UTC", testsupport::kDefaultStartMs, prepare);
     })) << "the start waited";
     AppHarness h("UTC", testsupport::kDefaultStartMs, prepare);
-    if (s.warned) {
-      ASSERT_EQ(h.dialogs.boxes.size(), 1u);
-      EXPECT_EQ(h.dialogs.boxes[0].caption, "Host Setup File Not Loaded");
-      EXPECT_NE(h.dialogs.boxes[0].text.find("not a regular file"), std::string::npos);
-    } else {
-      EXPECT_TRUE(h.dialogs.boxes.empty());
-    }
-    if (!s.warned) continue;
-    // Nor the exit, which saves the settings there: it says they were not saved.
+    ASSERT_EQ(h.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(h.dialogs.boxes[0].caption, "Host Setup File Not Loaded");
+    EXPECT_NE(
+        h.dialogs.boxes[0].text.find("last.kvh: not a regular file (" + std::string(s.kind) + ")"),
+        std::string::npos)
+        << h.dialogs.boxes[0].text;
+    // Nor the exit, which saves the settings there: it says they were not saved, or, over
+    // a symlink loop, saves them in its place.
     h.dialogs.boxes.clear();
     ASSERT_TRUE(EndsWithin(kBoundSeconds, [&] { h.main().Exit1->UserClick(); }))
         << "the exit waited";
     h.main().Exit1->UserClick();
+    if (SavedOver(s)) {
+      EXPECT_EQ(h.dialogs.boxes.size(), 1u);  // "EXIT Program?" alone
+      EXPECT_TRUE(IsRegularFile(h.folder + "/last.kvh"));
+      continue;
+    }
     ASSERT_EQ(h.dialogs.boxes.size(), 2u);  // "EXIT Program?", then the save's warning
     EXPECT_EQ(h.dialogs.boxes[1].caption, "Host Setup File Not Saved");
     EXPECT_NE(h.dialogs.boxes[1].text.find("last.kvh: not a regular file"), std::string::npos)
         << h.dialogs.boxes[1].text;
-    EXPECT_FALSE(std::filesystem::is_regular_file(h.folder + "/last.kvh"));
+    EXPECT_FALSE(IsRegularFile(h.folder + "/last.kvh"));
   }
 }
 

@@ -208,6 +208,55 @@ TEST_F(ImageFiles, AHardwareFileIsTakenOnlyWhenItHoldsAWholeRecord) {
   }
 }
 
+// Every file shorter than its record, down to an empty one, is refused with a box that
+// names it and both sizes, and changes nothing; a longer one is read as far as its
+// record and taken without a word.
+TEST_F(ImageFiles, AFileShorterThanItsRecordIsRefusedWithItsSizes) {
+  struct Kind {
+    const char* name;
+    Bytes record;
+    toolkit::Button* button;
+    const char* what;
+  };
+  const Kind kinds[] = {
+      {"c.alg", sim::EncodeCalibration(sim::CalibrationFields()), main().BTLoadAnalogFile,
+       "an Analog Calibration file"},
+      {"h.hdw", sim::EncodeHardware(sim::HardwareFields()), main().BTLoadHardwareFile,
+       "a Hardware Configuration file"},
+  };
+  MakeCurrent();
+  for (const Kind& k : kinds) {
+    const size_t size = k.record.size();
+    for (size_t cut = 0; cut <= size + 2; ++cut) {
+      SCOPED_TRACE(testing::Message() << k.name << " of " << cut << " bytes");
+      Bytes file = Padded(k.record, size + 2);
+      file.resize(cut);
+      WriteFile(In(k.name), file);
+      dialogs.boxes.clear();
+      dialogs.QueueFile(In(k.name).string());
+      k.button->UserClick();
+      if (cut >= size) {
+        EXPECT_TRUE(dialogs.boxes.empty());
+        EXPECT_EQ(
+            config::FactorySettings.CalibrationCurrent + config::FactorySettings.HardwareCurrent, 1)
+            << "taken: its page is no longer current";
+        MakeCurrent();
+        continue;
+      }
+      ASSERT_EQ(dialogs.boxes.size(), 1u);
+      EXPECT_EQ(dialogs.boxes[0].caption, "File Error");
+      EXPECT_EQ(dialogs.boxes[0].text, "The file " + In(k.name).string() + " is too short for " +
+                                           k.what + ": it holds " + std::to_string(cut) +
+                                           " bytes of the record's " + std::to_string(size) +
+                                           ". Nothing was loaded.");
+      EXPECT_FALSE(main().AnalogPanel->Visible());
+      EXPECT_FALSE(main().HardwarePanel->Visible());
+      EXPECT_EQ(config::FactorySettings.CalibrationCurrent, 1);
+      EXPECT_EQ(config::FactorySettings.HardwareCurrent, 1);
+    }
+  }
+}
+
 TEST_F(ImageFiles, WhatCannotBeReadChangesNothing) {
   MakeCurrent();
   fs::create_directories(In("folder.alg"));

@@ -56,7 +56,8 @@ class ExtractFixture : public testing::Test {
   std::map<std::string, std::string> Files() const {
     std::map<std::string, std::string> files;
     for (const auto& e : std::filesystem::directory_iterator(dir_)) {
-      if (!e.is_regular_file()) continue;
+      std::error_code ec;  // a symlink loop is no file, and no error either
+      if (!e.is_regular_file(ec)) continue;
       files[e.path().filename()] = Read(e.path());
     }
     return files;

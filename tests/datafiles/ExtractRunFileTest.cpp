@@ -150,25 +150,66 @@ TEST_F(ExtractRunFileTest, ABadFirstHeaderStopsTheRunWithOnlyAnEmptyLog) {
   }
 }
 
-TEST_F(ExtractRunFileTest, BytesBetweenAndAfterRecordsAreSteppedOverSilently) {
+// The reader steps over what is no record one byte at a time until a valid header turns
+// up, as before; what it stepped over is counted and said once, after the run, in the
+// warning and in the debug log. Three bytes or fewer after the last record are too few
+// for a header and stay silent.
+TEST_F(ExtractRunFileTest, BytesSteppedOverAreCountedAndSaidOnceAfterTheRun) {
+  // Three battery records at bytes 0, 6 and 11: "ab", "c", "de".
+  const Bytes good =
+      RunFileBuilder().Battery({'a', 'b'}).Battery({'c'}).Battery({'d', 'e'}).bytes();
+  auto flipped = [&good](size_t at, uint8_t mask) {
+    Bytes b = good;
+    b[at] ^= mask;
+    return b;
+  };
+  auto inserted = [](Bytes b, size_t at, const Bytes& extra) {
+    b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), extra.begin(), extra.end());
+    return b;
+  };
   struct Case {
     const char* what;
-    Bytes between;
-    Bytes after;
+    Bytes file;
+    std::string battery;  // what the extraction takes, as it always has
+    long long skipped;    // 0: nothing said
+    long long first;
   };
   const Case cases[] = {
-      {"one stray byte", {0x55}, {}},
-      {"a bad header's worth", {0x00, 0x00, 0x09, 0x00, 0x7F}, {}},
-      {"three trailing bytes", {}, {0x01, 0x00, 0x09}},
-      {"one trailing byte", {}, {0x04}},
+      {"the second record's type flipped", flipped(8, 0x80), "abde", 5, 6},
+      {"the second record's size flipped", flipped(7, 0x80), "abde", 5, 6},
+      // The first record takes a byte of the second's header, read as it stands.
+      {"the first record's size one more", flipped(0, 0x01), std::string{'a', 'b', 0x01, 'd', 'e'},
+       4, 7},
+      {"one stray byte", inserted(good, 6, {0x55}), "abcde", 1, 6},
+      {"a bad header's worth", inserted(good, 6, {0x00, 0x00, 0x09, 0x00, 0x7F}), "abcde", 5, 6},
+      {"two stray bytes apart", inserted(inserted(good, 11, {0x66}), 6, {0x55}), "abcde", 2, 6},
+      {"six bytes after the last record", inserted(good, 17, Bytes(6, 0xFF)), "abcde", 6, 17},
+      {"three bytes after the last record", inserted(good, 17, {0x01, 0x00, 0x09}), "abcde", 0, 0},
+      {"one byte after the last record", inserted(good, 17, {0x04}), "abcde", 0, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    RunFileBuilder run;
-    run.Battery({'1'}).Raw(c.between).Battery({'2', '2'}).Raw(c.after);
-    Extract(run, 0);
-    EXPECT_EQ(File("Battery.007"), "122");
-    EXPECT_TRUE(dialogs_.boxes.empty());
+    for (int32_t debug : {1, 0}) {
+      SCOPED_TRACE(debug ? "debug logging on" : "debug logging off");
+      monitor::StatsWindow.DebugLogOn = debug;
+      dialogs_.boxes.clear();
+      Extract(RunFileBuilder().Raw(c.file), 0);
+      EXPECT_EQ(File("Battery.007"), c.battery);
+      if (c.skipped == 0) {
+        EXPECT_TRUE(dialogs_.boxes.empty());
+        EXPECT_EQ(File("log.dat"), "");
+        continue;
+      }
+      ASSERT_EQ(dialogs_.boxes.size(), 1u);
+      EXPECT_EQ(dialogs_.boxes[0].caption, "Run File Error");
+      EXPECT_EQ(dialogs_.boxes[0].text,
+                "The run file " + RunFolder() + "/run.007 has " + std::to_string(c.skipped) +
+                    " damaged or stray byte(s), the first at byte " + std::to_string(c.first) +
+                    ": skipped, and the rest of the run extracted.");
+      const std::string logLine = "Skipped " + std::to_string(c.skipped) +
+                                  " Bytes, the First at Byte " + std::to_string(c.first) + "\n";
+      EXPECT_EQ(File("log.dat"), debug ? logLine : "");
+    }
   }
 }
 
@@ -267,6 +308,23 @@ TEST_F(ExtractRunFileTest, TheDebugLogTracesArchiveRecordsWhileDebugLoggingIsOn)
   EXPECT_EQ(File("log.dat"), first + second + third + end);
 }
 
+// The count goes into the trace once, before its end-of-run line.
+TEST_F(ExtractRunFileTest, TheDebugLogSaysWhatWasSkippedBeforeItsLastLine) {
+  RunFileBuilder run;
+  run.HxMux(HxRecord(1450)).Raw({0x55, 0x55}).HxMux(HxRecord(1500));
+  Extract(run, 0);
+  const std::string log = File("log.dat");
+  const size_t firstRecord = 4 + EncodeArchiveRecordLE(HxRecord(1450)).size();
+  const std::string skip =
+      "Skipped 2 Bytes, the First at Byte " + std::to_string(firstRecord) + "\n";
+  const size_t at = log.find(skip);
+  ASSERT_NE(at, std::string::npos) << log;
+  EXPECT_NE(log.find("Type 998 Size 0 ms 1500"), std::string::npos) << log;
+  EXPECT_EQ(log.substr(at + skip.size()),
+            "Type 999 Size 0 ms 0 Offset " + std::to_string(at + skip.size()) + "\n");
+  EXPECT_EQ(dialogs_.CountCaption("Run File Error"), 1);
+}
+
 TEST_F(ExtractRunFileTest, WithDebugLoggingOffTheLogIsCreatedEmpty) {
   monitor::StatsWindow.DebugLogOn = 0;
   Extract(RunFileBuilder().HxMux(HxRecord(1450)), 0);
@@ -300,20 +358,20 @@ TEST_F(ExtractRunFileTest, AnOutputThatCannotBeCreatedWarnsOnceAndTheRestIsWritt
 }
 
 // Whatever is at an output's name and is no regular file (a FIFO, whose open would wait
-// for a reader for ever, a folder, a device) is refused without waiting and said so, and
-// left as it was; the other outputs are written.
+// for a reader for ever, a folder, a device, a symlink loop) is refused without waiting
+// and said so, with the file and the reason, and left as it was; the other outputs are
+// written.
 TEST_F(ExtractRunFileTest, AnOutputNameThatIsNoRegularFileIsRefusedWithoutWaiting) {
   struct Output {
     const char* name;
     const char* warning;
-    bool says;  // the warning goes on to say what is at the name
   };
   const Output outputs[] = {
-      {"Battery.007", "Unable to create Battery.007", true},
-      {"archive.007", "Unable to create archive.007", true},
-      {"timestp.007", "Unable to create timestp.007", true},
-      {"log.dat", "Unable to create log.dat", true},
-      {"Summary.007", "Unable to create Summary File", false},
+      {"Battery.007", "Unable to create Battery.007"},
+      {"archive.007", "Unable to create archive.007"},
+      {"timestp.007", "Unable to create timestp.007"},
+      {"log.dat", "Unable to create log.dat"},
+      {"Summary.007", "Unable to create Summary File"},
   };
   for (const testsupport::NotRegularFile& notRegular : testsupport::kNotRegularFiles) {
     for (const Output& output : outputs) {
@@ -328,11 +386,10 @@ TEST_F(ExtractRunFileTest, AnOutputNameThatIsNoRegularFileIsRefusedWithoutWaitin
       Extract(EveryKind(), 1);
       ASSERT_EQ(dialogs_.boxes.size(), 1u);
       EXPECT_EQ(dialogs_.boxes[0].caption, "File Extraction Error");
-      const std::string said =
-          std::string(output.warning) +
-          (output.says ? ": " + path + ": not a regular file (" + notRegular.kind + ")" : "");
-      EXPECT_EQ(dialogs_.boxes[0].text, said);
-      EXPECT_FALSE(std::filesystem::is_regular_file(path));
+      EXPECT_EQ(dialogs_.boxes[0].text, std::string(output.warning) + ": " + path +
+                                            ": not a regular file (" + notRegular.kind + ")");
+      std::error_code ec;
+      EXPECT_FALSE(std::filesystem::is_regular_file(path, ec));
       const auto files = Files();
       for (const char* other : {"Port1.007", "Battery.007", "archive.007", "Summary.007"})
         EXPECT_EQ(files.count(other), std::string(other) == output.name ? 0u : 1u) << other;

@@ -254,9 +254,9 @@ TEST_F(RecordingTest, ATimedFileThatCannotBeCreatedShowsNoEarlierFilesSize) {
   EXPECT_EQ(main().LBArchiveFileSize->Caption(), "File Size:         0 K");
 }
 
-// A FIFO, a folder or a device at an archive's name: an open of a FIFO would wait for a
-// reader for ever. A continuous archive does not start and says why; a timed one runs
-// on, and its first record says why it was not written (and where), once.
+// A FIFO, a folder, a device or a symlink loop at an archive's name: an open of a FIFO
+// would wait for a reader for ever. A continuous archive does not start and says why; a timed one
+// runs on, and its first record says why it was not written (and where), once.
 TEST_F(RecordingTest, AnArchiveNameThatIsNoRegularFileIsRefusedWithoutWaiting) {
   int made = 0;
   for (const testsupport::NotRegularFile& notRegular : testsupport::kNotRegularFiles) {
@@ -289,8 +289,9 @@ TEST_F(RecordingTest, AnArchiveNameThatIsNoRegularFileIsRefusedWithoutWaiting) {
     EXPECT_EQ(h.dialogs.boxes[0].caption, "Archive Write Error");
     EXPECT_EQ(h.dialogs.boxes[0].text, "\r\nCould not write to the archive file " + hourly + said);
     main().BTStopRecord->UserClick();
-    EXPECT_FALSE(fs::is_regular_file(base));
-    EXPECT_FALSE(fs::is_regular_file(hourly));
+    std::error_code ec;
+    EXPECT_FALSE(fs::is_regular_file(base, ec));
+    EXPECT_FALSE(fs::is_regular_file(hourly, ec));
   }
 }
 

@@ -170,6 +170,14 @@ TEST_F(Replay, DamagedFilesEndTheReplay) {
   huge[5] = 0x10;  // n = 4097
   Bytes cutData = ArchivedTextRecord(1, 1, "abcdefgh");
   cutData.resize(cutData.size() - 6);
+  Bytes badTrailer = ArchivedTextRecord(1, 1, "x");
+  badTrailer.back() = '!';
+  Bytes countShort = ArchivedTextRecord(1, 1, "xy");
+  countShort[10] = 1;  // channel 1 says 1 of the 2 data bytes
+  Bytes negativeCount = ArchivedTextRecord(1, 1, "xy");
+  negativeCount[10] = 3;
+  negativeCount[12] = 0xFF;
+  negativeCount[13] = 0xFF;  // 3 and -1: they add up to 2, but no count is below 0
   Bytes random(3000);
   for (size_t k = 0; k < random.size(); ++k) random[k] = static_cast<uint8_t>(k * 131 + 7);
   struct Case {
@@ -184,6 +192,9 @@ TEST_F(Replay, DamagedFilesEndTheReplay) {
       {"data cut short", Concat({good, cutData}), 1},
       {"a negative length", Concat({good, negative}), 1},
       {"a length above 4096", Concat({good, huge}), 1},
+      {"a trailer that is not ####", Concat({good, badTrailer, good}), 1},
+      {"counts that fall short of the length", Concat({good, countShort, good}), 1},
+      {"a negative count", Concat({good, negativeCount, good}), 1},
       {"random bytes", random, 0},
   };
   for (bool loop : {false, true}) {
@@ -212,6 +223,65 @@ TEST_F(Replay, DamagedFilesEndTheReplay) {
                                              ": the replay stopped there after " +
                                              std::to_string(c.records) + " records.");
     }
+  }
+}
+
+// An archive file has no checksum, but a record whose counts are not its data length or
+// whose "####" does not stand after its data is damaged: every single-byte change to the
+// length, a count or the trailer stops the replay there and says so. A change to a byte
+// nothing can check (format, time unit, unit, sequence, time stamp, data) replays on.
+// Every cut inside a record stops it too.
+TEST_F(Replay, EachFlipOfALengthCountOrTrailerAndEachCutStopsTheReplayWithAWarning) {
+  const Bytes first = ArchivedTextRecord(1, 0, "ok\r\n");
+  const Bytes second = ArchivedTextRecord(1, 1, "abcdef");
+  const Bytes third = ArchivedTextRecord(1, 2, "end\r\n");
+  const size_t n = 6;
+  auto checked = [n](size_t at) {
+    return at == 4 || at == 5 || (at >= 10 && at < 28) || (at >= 28 + n && at < 32 + n);
+  };
+  f().ReplaySpeedUD->SetPosition(10);
+  auto replay = [&](const Bytes& file) {
+    monitor::ResetDataPackets();
+    h.dialogs.boxes.clear();
+    Start(Write(file), false);
+    Ticks(10);
+    EXPECT_EQ(Recording.CurrentRecordingType, datafiles::kRecordingOff);
+  };
+  auto damageBox = [&]() -> const testsupport::RecordedBox* {
+    for (const auto& box : h.dialogs.boxes)
+      if (box.caption == "Archive Replay Error") return &box;
+    return nullptr;
+  };
+  int stopped = 0;
+  for (size_t at = 0; at < second.size(); ++at) {
+    for (uint8_t mask : {0x01, 0x80, 0xFF}) {
+      SCOPED_TRACE(testing::Message() << "byte " << at << " ^ " << int{mask});
+      Bytes damaged = second;
+      damaged[at] ^= mask;
+      replay(Concat({first, damaged, third}));
+      if (checked(at)) {
+        ++stopped;
+        EXPECT_EQ(datafiles::Replay.RecordsReplayed, 1);
+        const auto* box = damageBox();
+        ASSERT_NE(box, nullptr);
+        EXPECT_EQ(box->text, "\r\nThe archive file " + h.folder + "/arc.dat" +
+                                 " has a damaged or incomplete record at byte " +
+                                 std::to_string(first.size()) +
+                                 ": the replay stopped there after 1 records.");
+      } else {
+        EXPECT_EQ(datafiles::Replay.RecordsReplayed, 3);
+        EXPECT_EQ(damageBox(), nullptr);
+      }
+    }
+  }
+  EXPECT_EQ(stopped, 3 * (2 + 18 + 4));
+
+  const Bytes whole = Concat({first, second, third});
+  for (size_t cut = 1; cut < whole.size(); ++cut) {
+    SCOPED_TRACE(testing::Message() << "cut at " << cut);
+    replay(Bytes(whole.begin(), whole.begin() + static_cast<std::ptrdiff_t>(cut)));
+    const bool atABoundary = cut == first.size() || cut == first.size() + second.size();
+    EXPECT_EQ(damageBox() != nullptr, !atABoundary);
   }
 }
 

@@ -285,16 +285,26 @@ TEST_F(RunSummaryTest, TheLastOfSeveralSummariesStands) {
   EXPECT_EQ(File("Summary.007").find("S/N-012"), std::string::npos);
 }
 
+// The warning names the file and says why it could not be created.
 TEST_F(RunSummaryTest, ASummaryThatCannotBeCreatedWarnsAndTheLaterOneTriesAgain) {
   std::filesystem::create_directory(OutFolder() + "/Summary.007");
   Bytes body = EncodeRunSummary(Moored());
   datafiles::WriteRunSummary(body, OutFolder(), 7);
   ASSERT_EQ(dialogs_.boxes.size(), 1u);
   EXPECT_EQ(dialogs_.boxes[0].caption, "File Extraction Error");
-  EXPECT_EQ(dialogs_.boxes[0].text, "Unable to create Summary File");
+  EXPECT_EQ(dialogs_.boxes[0].text, "Unable to create Summary File: " + OutFolder() +
+                                        "/Summary.007: not a regular file (a folder)");
   std::filesystem::remove(OutFolder() + "/Summary.007");
   datafiles::WriteRunSummary(body, OutFolder(), 7);
   EXPECT_TRUE(Exists("Summary.007"));
+
+  dialogs_.boxes.clear();
+  body = EncodeRunSummary(Moored());
+  datafiles::WriteRunSummary(body, OutFolder() + "/gone", 7);
+  ASSERT_EQ(dialogs_.boxes.size(), 1u);
+  EXPECT_EQ(dialogs_.boxes[0].text, "Unable to create Summary File: " + OutFolder() +
+                                        "/gone/Summary.007: cannot open: No such file or "
+                                        "directory");
 }
 
 }  // namespace

@@ -55,7 +55,8 @@ class TextFileTest : public testing::Test {
   struct Refusal {
     std::string path;
     platform::OpenRefusal why;
-    std::string error;  // after "PATH: "
+    std::string error;          // after "PATH: "
+    bool saveReplaces = false;  // a whole-file save puts a file in its place
   };
   // A FIFO, a folder, a device (by its own name and by a link) and a symlink loop, made
   // in the folder, and how an open of each is refused.
@@ -71,7 +72,7 @@ class TextFileTest : public testing::Test {
         {Path("folder"), OpenRefusal::NotRegular, "not a regular file (a folder)"},
         {"/dev/zero", OpenRefusal::NotRegular, "not a regular file (a device)"},
         {Path("zero"), OpenRefusal::NotRegular, "not a regular file (a device)"},
-        {Path("loop"), OpenRefusal::CannotOpen, "cannot open: Too many levels of symbolic links"},
+        {Path("loop"), OpenRefusal::NotRegular, "not a regular file (a symlink loop)", true},
     };
   }
 
@@ -333,7 +334,7 @@ TEST_F(TextFileTest, OnlyARegularFileIsWrittenAndNothingWaits) {
         if (std::FILE* f = platform::OpenStreamForWriting(c.path, mode, nullptr)) std::fclose(f);
       }
       // (A save replaces a symlink loop, as it would any symlink: only the others.)
-      if (c.why != platform::OpenRefusal::NotRegular) return;
+      if (c.why != platform::OpenRefusal::NotRegular || c.saveReplaces) return;
       platform::WriteFileAtomic(c.path, "new", nullptr);
       OutputFile w;
       if (w.Open(c.path, platform::WriteMode::Truncate)) w.Close();
@@ -355,7 +356,7 @@ TEST_F(TextFileTest, OnlyARegularFileIsWrittenAndNothingWaits) {
       EXPECT_EQ(platform::OpenStreamForWriting(c.path, mode, &error, &why), nullptr);
       EXPECT_EQ(error, c.path + ": " + c.error);
     }
-    if (c.why != platform::OpenRefusal::NotRegular) continue;
+    if (c.why != platform::OpenRefusal::NotRegular || c.saveReplaces) continue;
     std::string error;
     EXPECT_FALSE(platform::WriteFileAtomic(c.path, "new", &error));
     EXPECT_EQ(error, c.path + ": " + c.error);
