@@ -314,11 +314,12 @@ TEST_F(RunHandlers, ARunNameThatHoldsNoRegularFileIsSkippedAndTheBatchGoesOn) {
     EXPECT_EQ(Upload.UploadRequestPending, 0);
     EXPECT_FALSE(Upload.UploadFile.IsOpen());
     EXPECT_EQ(main().UpLoadRun->Caption(), "Upload is Complete");
-    EXPECT_FALSE(std::filesystem::is_regular_file(refused)) << "left as it was";
+    std::error_code ec;  // a loop throws without one
+    EXPECT_FALSE(std::filesystem::is_regular_file(refused, ec)) << "left as it was";
 
     for (int line = 0; line < main().LBProfiles->Count(); ++line)
       main().LBProfiles->SetSelected(line, false);
-    for (const char* name : {"/run.001", "/run.002", "/run.003"})
+    for (const char* name : {"/run.001", "/run.002", "/run.002.back", "/run.003"})
       std::filesystem::remove(h.folder + name);
     h.dialogs.boxes.clear();
   }
