@@ -72,7 +72,8 @@ void TForm1::ShowPcPortCounts() {
     }
     DSPCPort[k]->SetCaption(text);
     PCPort[k]->SetCaption(text);
-    // Where an output row shows its source.
+    // The input's note stands where an output row shows its source; the output's
+    // under the row's count.
     PCInBacklog[k]->SetFontColor(kvlink::PortOverrunBytes(k) > 0 ? toolkit::Color::clRed
                                                                  : toolkit::Color::clWindowText);
     const int shownUse = PortTypeCB[k]->ItemIndex();

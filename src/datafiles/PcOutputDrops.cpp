@@ -11,8 +11,12 @@ PcOutputDropsState PcOutputDrops;
 const char kPcOutputDropCaption[] = "PC-Logger Output Overflow";
 
 std::string PcOutputDropText(int slot) {
-  unsigned long long dropped = kvlink::PortDroppedBytes(slot);
-  if (dropped == 0) return std::string();
+  const uint64_t dropped = kvlink::PortDroppedBytes(slot);
+  return dropped == 0 ? std::string() : PcOutputDropNote(dropped);
+}
+
+std::string PcOutputDropNote(uint64_t bytes) {
+  auto dropped = static_cast<unsigned long long>(bytes);
   // The note has the room of the row's name under it, 13 characters: five figures,
   // then four and a unit. The warning gives the exact count.
   const char* unit = "";

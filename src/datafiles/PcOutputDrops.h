@@ -16,10 +16,11 @@ struct PcOutputDropsState {
 };
 extern PcOutputDropsState PcOutputDrops;
 
-// The row's text for output slot `slot` once bytes were dropped ("Dropped 3600", then
-// "Dropped 97K" from 100000 bytes on, "Dropped 9766M" from 10000K on); empty while
-// none were.
+// The row's text for output slot `slot` once bytes were dropped; empty while none were.
 std::string PcOutputDropText(int slot);
+// The row's text for `dropped` bytes, at most 13 characters: "Dropped 3600", then
+// "Dropped 97K" from 100000 bytes on, "Dropped 9M" from 10000K on, and G.
+std::string PcOutputDropNote(uint64_t dropped);
 
 // True once per opening of the slot's port: at the first call that finds bytes dropped.
 bool PcOutputDropDue(int slot);
