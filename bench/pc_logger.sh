@@ -10,20 +10,11 @@
 #   BUILD=build bench/pc_logger.sh 10     a quick look with another build folder
 set -euo pipefail
 
-seconds=${1:-60}
-if ! [[ $seconds =~ ^[1-9][0-9]*$ ]]; then
-  echo "usage: $0 [SECONDS]" >&2
-  exit 2
-fi
 root=$(cd "$(dirname "$0")/.." && pwd)
-build=${BUILD:-$root/build/bench-release}
-if [[ ! -f $build/build.ninja ]]; then
-  cmake -S "$root" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-fi
-cmake --build "$build" -j3 --target bench_pc_instruments bench_pc_logger >/dev/null
-
 # shellcheck source=scratch.sh
 source "$root/bench/scratch.sh"
+bench_seconds 60 "$@"
+bench_build bench_pc_instruments bench_pc_logger
 scratch_folder pclogger
 for k in 1 2 3 4 5 6 7 8; do export "KVHOST_COM$k=$work/com$k"; done
 

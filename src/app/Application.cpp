@@ -14,6 +14,7 @@
 #include "datafiles/ExtractRunFile.h"
 #include "datafiles/PcInputBacklog.h"
 #include "datafiles/PcLogger.h"
+#include "datafiles/PcOutputDrops.h"
 #include "datafiles/PcPortTable.h"
 #include "datafiles/PcRecords.h"
 #include "datafiles/Recording.h"
@@ -71,6 +72,7 @@ void ResetModuleState() {
   datafiles::ResetPcLogger();
   datafiles::ResetPcRecords();
   datafiles::ResetPcInputBacklog();
+  datafiles::ResetPcOutputDrops();
   datafiles::ResetExtraction();
   datafiles::ResetRepack();
   // However the program ends, the archive is closed here.

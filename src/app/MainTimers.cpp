@@ -3,6 +3,7 @@
 #include "app/MainLoop.h"
 #include "datafiles/PcInputBacklog.h"
 #include "datafiles/PcLogger.h"
+#include "datafiles/PcOutputDrops.h"
 #include "datafiles/PcPortTable.h"
 #include "datafiles/PcRecords.h"
 #include "datafiles/Recording.h"
@@ -45,33 +46,48 @@ namespace forms {
   ShowRawFeeds();
 }
 
+namespace {
+
+// A row's note of what its port could not carry: hidden while there is nothing to say,
+// or while the row is edited to another use than the one its port is counted for.
+void ShowRowNote(toolkit::Label* note, const std::string& text, bool forTheShownUse) {
+  note->SetCaption(text);
+  note->SetVisible(!text.empty() && forTheShownUse);
+}
+
+}  // namespace
+
 void TForm1::ShowPcPortCounts() {
   using datafiles::PcPorts;
   for (int k = 1; k <= 8; ++k) {
     const datafiles::PcPortEntry& e = PcPorts.PcPortTable[k];
     std::string text = platform::Format("Port %d:", k);
-    std::string backlog;
+    std::string backlog, dropped;
     if (e.portFunction == datafiles::kPortLoggerOutput) {
       text = platform::Format("Port %d:  Out %4d", k, e.outputBytes);
+      dropped = datafiles::PcOutputDropText(k);
     } else if (e.portFunction == datafiles::kPortMeterInput) {
       text = platform::Format("Port %d:  In  %4d", k, e.inputBytesLastSecond);
       backlog = datafiles::PcInputBacklogText(k, e.inputBytesLastSecond);
     }
     DSPCPort[k]->SetCaption(text);
     PCPort[k]->SetCaption(text);
-    // Where an output row shows its source: hidden while the row is edited to another use.
-    PCInBacklog[k]->SetCaption(backlog);
+    // The input's note stands where an output row shows its source; the output's
+    // under the row's count.
     PCInBacklog[k]->SetFontColor(kvlink::PortOverrunBytes(k) > 0 ? toolkit::Color::clRed
                                                                  : toolkit::Color::clWindowText);
-    PCInBacklog[k]->SetVisible(!backlog.empty() &&
-                               PortTypeCB[k]->ItemIndex() == datafiles::kPortMeterInput);
+    const int shownUse = PortTypeCB[k]->ItemIndex();
+    ShowRowNote(PCInBacklog[k], backlog, shownUse == datafiles::kPortMeterInput);
+    ShowRowNote(PCOutDropped[k], dropped, shownUse == datafiles::kPortLoggerOutput);
   }
   for (datafiles::PcPortEntry& e : PcPorts.PcPortTable) e.outputBytes = 0;
   // Every row is shown before a box opens; each decision is taken before its box.
   for (int k = 1; k <= 8; ++k) {
-    if (PcPorts.PcPortTable[k].portFunction != datafiles::kPortMeterInput) continue;
-    if (datafiles::PcInputOverflowDue(k))
+    const int32_t use = PcPorts.PcPortTable[k].portFunction;
+    if (use == datafiles::kPortMeterInput && datafiles::PcInputOverflowDue(k))
       kvlink::ShowWarning(datafiles::kPcInputOverflowCaption, datafiles::PcInputOverflowText(k));
+    else if (use == datafiles::kPortLoggerOutput && datafiles::PcOutputDropDue(k))
+      kvlink::ShowWarning(datafiles::kPcOutputDropCaption, datafiles::PcOutputDropWarningText(k));
   }
 }
 

@@ -32,16 +32,10 @@ std::string PcInputBacklogText(int slot, int32_t takenLastSecond) {
 }
 
 bool PcInputOverflowDue(int slot) {
-  if (slot < 1 || slot > 8) return false;
-  bool& warned = PcInputBacklog.OverflowWarned[static_cast<size_t>(slot)];
+  if (slot < 1 || slot > 8 || kvlink::PortOverrunBytes(slot) == 0) return false;
   // A port opened again starts with nothing lost, and is warned of again.
-  if (kvlink::PortOverrunBytes(slot) == 0) {
-    warned = false;
-    return false;
-  }
-  if (warned) return false;
-  warned = true;
-  return true;
+  return kvlink::FirstTimeThisOpening(slot,
+                                      PcInputBacklog.OverflowWarned[static_cast<size_t>(slot)]);
 }
 
 std::string PcInputOverflowText(int slot) {

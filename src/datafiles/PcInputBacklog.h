@@ -13,8 +13,8 @@
 namespace datafiles {
 
 struct PcInputBacklogState {
-  // The overflow warning has been given for the slot since its port was opened.
-  std::array<bool, 9> OverflowWarned{};
+  // The opening of the slot's port that the overflow warning was last given for.
+  std::array<uint64_t, 9> OverflowWarned{};
 };
 extern PcInputBacklogState PcInputBacklog;
 

@@ -116,6 +116,11 @@ void WritePort(int slot, const uint8_t* bytes, size_t count) {
   PortSlots[slot].port.Write(bytes, count);
 }
 
+size_t WritePortWithoutWaiting(int slot, const uint8_t* bytes, size_t count) {
+  if (!IsPortOpen(slot) || count == 0) return 0;
+  return PortSlots[slot].port.WriteWithoutWaiting(bytes, count);
+}
+
 [[gnu::hot]] size_t ReadPort(int slot, uint8_t* buffer, size_t room) {
   if (!IsPortOpen(slot) || room == 0) return 0;
   return PortSlots[slot].port.Read(buffer, room);
@@ -127,6 +132,18 @@ size_t PortQueuedBytes(int slot) {
 
 uint64_t PortOverrunBytes(int slot) {
   return IsPortOpen(slot) ? PortSlots[slot].port.OverrunBytes() : 0;
+}
+
+uint64_t PortDroppedBytes(int slot) {
+  return IsPortOpen(slot) ? PortSlots[slot].port.DroppedWriteBytes() : 0;
+}
+
+bool FirstTimeThisOpening(int slot, uint64_t& warnedOpening) {
+  if (!IsPortOpen(slot)) return false;
+  const uint64_t opening = PortSlots[slot].port.Openings();
+  if (warnedOpening == opening) return false;
+  warnedOpening = opening;
+  return true;
 }
 
 int OpenPortWithSetup(int slot, int comIndex, int code) {

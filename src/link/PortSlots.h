@@ -41,14 +41,26 @@ int SetPortSetupCode(int slot, int code);
 void OpenCommPort(int slot, int comNumber);
 bool IsPortOpen(int slot);
 void CloseCommPort(int slot);
-// Writes synchronously (bounded in time); a closed slot takes nothing.
+// Writes synchronously (bounded in time); a closed slot takes nothing. The logger
+// port's commands, blocks and terminal lines go this way.
 void WritePort(int slot, const uint8_t* bytes, size_t count);
+// Gives the port what its queue takes at once and never waits: what does not fit is
+// dropped and counted (PortDroppedBytes). The PC output ports go this way, since a
+// line fed more than it carries would otherwise hold the program at every write.
+// Returns the bytes written; a closed slot takes nothing.
+size_t WritePortWithoutWaiting(int slot, const uint8_t* bytes, size_t count);
 // Places up to `room` bytes; never waits; a closed slot gives 0.
 size_t ReadPort(int slot, uint8_t* buffer, size_t room);
 // Bytes received and waiting to be read; 0 for a closed slot.
 size_t PortQueuedBytes(int slot);
 // Bytes dropped because the port's buffer was full, since the slot was opened.
 uint64_t PortOverrunBytes(int slot);
+// Bytes a write dropped because the device took no more, since the slot was opened.
+uint64_t PortDroppedBytes(int slot);
+// For a warning given once per opening of a slot's port: true the first time it is
+// asked during the present opening with the same `warnedOpening`, which keeps the
+// opening last warned of. False while the slot is closed.
+bool FirstTimeThisOpening(int slot, uint64_t& warnedOpening);
 // Closes, stores the code, and opens COM `comIndex` unless the code is 0 or no
 // port is selected. Returns the code, or 0 when the slot stays closed.
 int OpenPortWithSetup(int slot, int comIndex, int code);

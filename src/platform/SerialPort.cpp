@@ -144,6 +144,8 @@ bool SerialPort::Open(const std::string& device, const LineFormat& format, std::
   device_ = device;
   open_ = true;
   overrun_ = 0;
+  droppedWrites_ = 0;
+  ++openings_;
   start_ = count_ = 0;
   Link();
   if (gWatcher != nullptr) {
@@ -395,8 +397,17 @@ size_t SerialPort::Discard() {
 }
 
 size_t SerialPort::Write(const uint8_t* data, size_t count) {
+  return WriteUntil(data, count, /*wait=*/true);
+}
+
+size_t SerialPort::WriteWithoutWaiting(const uint8_t* data, size_t count) {
+  return WriteUntil(data, count, /*wait=*/false);
+}
+
+size_t SerialPort::WriteUntil(const uint8_t* data, size_t count, bool wait) {
   if (fd_ < 0 || data == nullptr || count == 0) return 0;
-  const Steady::time_point deadline = Steady::now() + WriteAllowance(format_, count);
+  const Steady::time_point deadline =
+      wait ? Steady::now() + WriteAllowance(format_, count) : Steady::time_point{};
   size_t written = 0;
   while (written < count && fd_ >= 0) {
     ssize_t n = ::write(fd_, data + written, count - written);
@@ -410,6 +421,7 @@ size_t SerialPort::Write(const uint8_t* data, size_t count) {
       Vanish(ErrnoText(errno));  // EIO and the like: the device went away
       break;
     }
+    if (!wait) break;
     auto left = deadline - Steady::now();
     if (left <= Steady::duration::zero()) break;  // the rest is dropped
     auto ms = std::chrono::ceil<std::chrono::milliseconds>(left).count();
@@ -423,6 +435,8 @@ size_t SerialPort::Write(const uint8_t* data, size_t count) {
       break;
     }
   }
+  // A device that went away is reported as such; only a full one drops bytes.
+  if (fd_ >= 0) droppedWrites_ += count - written;
   return written;
 }
 

@@ -108,10 +108,18 @@ class SerialPort {
   // Writes all bytes unless that takes longer than their wire time plus a margin;
   // the rest is then dropped. Returns the bytes written. A vanished port takes nothing.
   size_t Write(const uint8_t* data, size_t count);
+  // Writes what the device's queue takes at once and never waits; the rest is dropped.
+  // For a port that is fed more than its line may carry, where a wait would hold the
+  // whole program. Returns the bytes written. A vanished port takes nothing.
+  size_t WriteWithoutWaiting(const uint8_t* data, size_t count);
 
   size_t Buffered() const { return count_; }
   // Bytes dropped because the buffer was full, since the last Open.
   uint64_t OverrunBytes() const { return overrun_; }
+  // Bytes a write dropped because the device took no more, since the last Open.
+  uint64_t DroppedWriteBytes() const { return droppedWrites_; }
+  // How many times the port was opened: tells one opening from the next.
+  uint64_t Openings() const { return openings_; }
   bool Vanished() const { return open_ && fd_ < 0; }
   int Fd() const { return fd_; }
   const LineFormat& Format() const { return format_; }
@@ -126,6 +134,10 @@ class SerialPort {
   void Vanish(const std::string& reason);
   // Returns the bytes taken in (kept or counted as overrun).
   size_t DrainDevice(bool checkHangUp);
+  // The writes' loop: while the device is full it waits up to the bytes' wire time and
+  // a margin, or not at all when `wait` is false. What is left over is counted as
+  // dropped.
+  size_t WriteUntil(const uint8_t* data, size_t count, bool wait);
   // A port read on a rhythm took input: its watch may leave the poll (PortWatcher::Rest).
   void RestWatch();
   // Room to read into at the ring's tail; nullptr when the buffer is at its limit.
@@ -151,6 +163,8 @@ class SerialPort {
   size_t start_ = 0;
   size_t count_ = 0;
   uint64_t overrun_ = 0;
+  uint64_t droppedWrites_ = 0;
+  uint64_t openings_ = 0;
 
   // Ports holding a descriptor, so that a new watcher can take them over.
   SerialPort* prev_ = nullptr;

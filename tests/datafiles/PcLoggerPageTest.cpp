@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "datafiles/PcLogger.h"
+#include "datafiles/PcOutputDrops.h"
 #include "datafiles/PcPortTable.h"
 #include "forms/Annotation.h"
 #include "link/PortSlots.h"
@@ -109,6 +110,31 @@ TEST_F(PcLoggerPage, RowsShowWhatTheirFunctionNeeds) {
   EXPECT_FALSE(f().PCOutHdr->Visible());
   EXPECT_TRUE(f().PCInHdr->Visible());
   for (int k = 1; k <= 8; ++k) EXPECT_EQ(f().PortTypeCB[k]->ItemIndex(), 0) << k;
+}
+
+// An output's dropped bytes under its row's count, in the room the row's name leaves:
+// exact up to five figures, then four and a unit, rounded down.
+TEST(PcOutputDropNote, FitsUnderTheRowsCount) {
+  const struct {
+    uint64_t dropped;
+    const char* note;
+  } cases[] = {
+      {1, "Dropped 1"},
+      {99999, "Dropped 99999"},
+      {100000, "Dropped 97K"},
+      {10239999, "Dropped 9999K"},
+      {10240000, "Dropped 9M"},
+      {10485759999ull, "Dropped 9999M"},
+      {10485760000ull, "Dropped 9G"},
+      {UINT64_MAX, "Dropped 17179869183G"},
+  };
+  for (const auto& c : cases) {
+    const std::string note = datafiles::PcOutputDropNote(c.dropped);
+    EXPECT_EQ(note, c.note) << c.dropped;
+    if (c.dropped < (uint64_t{10000} << 30)) {
+      EXPECT_LE(note.size(), 13u) << note;
+    }
+  }
 }
 
 TEST_F(PcLoggerPage, RestoreShowsTheLastLoadAndKeepsTheEditedValuesLive) {

@@ -1,23 +1,27 @@
 // The PC as logger unit 1, end to end through the windows: instruments on real ptys
 // read by the PC-Logger page into records that a continuous archive holds byte for
-// byte with their PC time stamps, a logger unit's channel passed out to a PC port,
-// annotations from their window, and "Restore Last Setup" against the live table.
+// byte with their PC time stamps, a logger unit's channel passed out to a PC port (and
+// to one slower than what it is passed), inputs and outputs that cannot carry what
+// comes and their warnings, annotations from their window, and "Restore Last Setup"
+// against the live table.
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <ctime>
 #include <functional>
-#include <memory>
 #include <string>
 #include <vector>
 
 #include "datafiles/PcLogger.h"
+#include "datafiles/PcOutputDrops.h"
 #include "datafiles/PcPortTable.h"
 #include "forms/Annotation.h"
 #include "link/PortSlots.h"
 #include "link/SerialFormats.h"
 #include "support/ArchiveFile.h"
 #include "support/LoggerSession.h"
+#include "support/Pty.h"
 #include "support/PtyInstrument.h"
 
 namespace {
@@ -50,6 +54,27 @@ Bytes EveryByte(int times) {
     for (int v = 0; v < 256; ++v) b.push_back(static_cast<uint8_t>(v));
   return b;
 }
+
+// Drains a PC port after every step of the harness, before the instruments' own steps,
+// as the event loop's watch drains a port between ticks. Made before the instruments
+// and gone after them.
+class DrainedByItsWatch {
+ public:
+  DrainedByItsWatch(testsupport::AppHarness& h, platform::SerialPort& port)
+      : h_(h), before_(h.between) {
+    h.between = [&port, before = before_] {
+      if (before) before();
+      port.Drain();
+    };
+  }
+  ~DrainedByItsWatch() { h_.between = before_; }
+  DrainedByItsWatch(const DrainedByItsWatch&) = delete;
+  DrainedByItsWatch& operator=(const DrainedByItsWatch&) = delete;
+
+ private:
+  testsupport::AppHarness& h_;
+  std::function<void()> before_;
+};
 
 class PcLoggerRoad : public ::testing::Test {
  protected:
@@ -84,6 +109,32 @@ class PcLoggerRoad : public ::testing::Test {
     for (ArchivedRecordView& r : all)
       if (r.header.senderUnit == unit) of.push_back(std::move(r));
     return of;
+  }
+  // The logger streams records of `unit` from now on, every `intervalMs`, `dataBytes`
+  // each, laid out over the channels as `layout` says (all zero: all on channel 1).
+  void StartStream(uint8_t unit, int intervalMs, int dataBytes,
+                   std::array<int16_t, 9> layout = {}) {
+    s.sim.ClearDataLog();
+    sim::DataStream stream;
+    stream.units = {unit};
+    stream.intervalMs = intervalMs;
+    stream.dataBytes = dataBytes;
+    stream.layout = layout;
+    s.sim.StartData(stream);
+  }
+  // A unit's records in the archive, back to back as the archive holds them, and the
+  // bytes of their channel `c` (0..8), record after record.
+  struct UnitRecords {
+    Bytes records;
+    std::string channel;
+  };
+  UnitRecords StopAndReadUnit(const std::string& path, int unit, size_t c) {
+    UnitRecords u;
+    for (const ArchivedRecordView& r : StopAndRead(path, unit)) {
+      u.records.insert(u.records.end(), r.bytes.begin(), r.bytes.end());
+      u.channel += Text(r.channels[c]);
+    }
+    return u;
   }
   // Unit 1's records as the PC builds them: format 1, 10 ms time unit, sequence numbers
   // and interval starts without a gap, n the sum of the counts.
@@ -131,13 +182,7 @@ TEST_F(PcLoggerRoad, TwoInstrumentsAreArchivedByteForByteWithPcTimeAndAUnitsChan
   EXPECT_EQ(deckUnit.pty().SlaveBaud(), 19200);
 
   const std::string path = StartArchive();
-  s.sim.ClearDataLog();
-  sim::DataStream stream;
-  stream.units = {2};
-  stream.intervalMs = 250;
-  stream.dataBytes = 30;
-  stream.layout = {0, 0, 30, 0, 0, 0, 0, 0, 0};  // the whole line on channel 3
-  s.sim.StartData(stream);
+  StartStream(2, 250, 30, {0, 0, 30, 0, 0, 0, 0, 0, 0});  // the whole line on channel 3
   std::string lines;
   for (int k = 0; k < 80; ++k) lines += "$CTD," + std::to_string(1000 + k * 7) + ",12.5,34.1\r\n";
   ctd.Send(lines, 400);
@@ -175,12 +220,7 @@ TEST_F(PcLoggerRoad, TwoInstrumentsAreArchivedByteForByteWithPcTimeAndAUnitsChan
 
   // The logger's own records are in the same archive as sent, and unit 2's channel 3
   // reached the output port, nothing else with it.
-  Bytes unit2;
-  std::string channel3;
-  for (const ArchivedRecordView& r : StopAndRead(path, 2)) {
-    unit2.insert(unit2.end(), r.bytes.begin(), r.bytes.end());
-    channel3 += Text(r.channels[2]);
-  }
+  const auto [unit2, channel3] = StopAndReadUnit(path, 2, 2);
   ASSERT_GT(s.sim.DataLog().size(), 20u);
   EXPECT_EQ(unit2, testsupport::SentAsArchived(s.sim, 2));
   EXPECT_EQ(deckUnit.ReceivedText(channel3.size()), channel3);
@@ -269,13 +309,8 @@ TEST_F(PcLoggerRoad, AnnotationsFromTheirWindowReachTheArchiveInTheNextRecordsCh
 TEST_F(PcLoggerRoad, AnInputFloodedPastItsBufferShowsItsLagThenOneWarningAndItsLostBytes) {
   f().MenuAdvanced->UserClick();
   auto& port = kvlink::PortSlots[1].port;
-  const std::function<void()> before = h().between;
-  h().between = [&port, before] {
-    if (before) before();
-    port.Drain();  // before the instrument's own step
-  };
-  auto flooding = std::make_unique<PtyInstrument>(h(), 3);
-  PtyInstrument& flood = *flooding;
+  DrainedByItsWatch watch(h(), port);
+  PtyInstrument flood(h(), 3);
   Row(1, datafiles::kPortMeterInput, 3, kvlink::kFormat115200);
   f().BTLoadDeck->UserClick();
   const std::string path = StartArchive();
@@ -323,8 +358,107 @@ TEST_F(PcLoggerRoad, AnInputFloodedPastItsBufferShowsItsLagThenOneWarningAndItsL
   EXPECT_EQ(archived.size() + kvlink::PortQueuedBytes(1) + kvlink::PortOverrunBytes(1),
             bytes.size());
   kvlink::CloseCommPort(1);
-  flooding.reset();
-  h().between = before;
+}
+
+// The input's warning comes once per opening of its port: "Load New Setup" closes and
+// opens it again, and the same flood again draws a second warning, its lost bytes
+// counted from the new opening.
+TEST_F(PcLoggerRoad, AnInputOpenedAgainAndFloodedAgainIsWarnedOfAgain) {
+  f().MenuAdvanced->UserClick();
+  DrainedByItsWatch watch(h(), kvlink::PortSlots[1].port);
+  PtyInstrument flood(h(), 3);
+  Row(1, datafiles::kPortMeterInput, 3, kvlink::kFormat115200);
+  f().BTLoadDeck->UserClick();
+  const Bytes bytes(5u << 20, 'f');
+  const auto warnings = [&] { return h().dialogs.CountCaption("PC-Logger Input Overflow"); };
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE(opening);
+    flood.Send(bytes, 400000);
+    ASSERT_TRUE(h().RunUntil([&] { return warnings() == opening; }, 20000));
+    EXPECT_NE(h().dialogs.boxes.back().text.find("PC-Logger Port 1 (COM3)"), std::string::npos);
+    ASSERT_TRUE(h().RunUntil([&] { return flood.Idle(); }, 10000));
+    h().Run(2000);
+    EXPECT_EQ(warnings(), opening) << "one warning per opening";
+    const uint64_t lost = kvlink::PortOverrunBytes(1);
+    ASSERT_GT(lost, 0u);
+    EXPECT_NE(f().PCInBacklog[1]->Caption().find("Lost " + std::to_string(lost) + " bytes"),
+              std::string::npos)
+        << f().PCInBacklog[1]->Caption();
+    f().BTLoadDeck->UserClick();  // closes the port and opens it again
+    ASSERT_TRUE(kvlink::IsPortOpen(1));
+    EXPECT_EQ(kvlink::PortOverrunBytes(1), 0u);
+  }
+  kvlink::CloseCommPort(1);
+}
+
+// A logger unit's channel passed out to a PC port at 1200 baud that nobody reads, about
+// 17 records a second of 400 bytes: each write gives the port what its queue takes and
+// never waits, the rest is dropped and counted under the row's "Out" count, and one
+// warning per opening of the port names it; every record reaches the archive.
+TEST_F(PcLoggerRoad, AnOutputFedMoreThanItsLineCarriesDropsTheRestAndSaysSoOncePerOpening) {
+  s.sim.SetBaud(115200);
+  f().MenuAdvanced->UserClick();
+  f().LoggerPortCB->UserChoose(1);
+  f().LoggerSetupCB->UserChoose(kvlink::kFormat115200);
+  ASSERT_TRUE(kvlink::IsPortOpen(0));
+  testsupport::Pty deck;  // its far end never reads
+  deck.HoldSlave();
+  testsupport::ComMapping com5(5, deck.SlavePath());
+  Row(1, datafiles::kPortLoggerOutput, 5, kvlink::kFormat1200);
+  Source(1, 1, 1);
+  f().BTLoadDeck->UserClick();
+  ASSERT_EQ(deck.SlaveBaud(), 1200);
+  const std::string path = StartArchive();
+  StartStream(1, 60, 400);
+  const auto warnings = [&] { return h().dialogs.CountCaption("PC-Logger Output Overflow"); };
+  toolkit::Label& note = *f().PCOutDropped[1];
+
+  h().Run(1000);
+  EXPECT_FALSE(note.Visible()) << "the port's queue takes the first records whole";
+  ASSERT_TRUE(h().RunUntil([&] { return warnings() == 1; }, 10000));
+  const std::string text = h().dialogs.boxes.back().text;
+  EXPECT_EQ(text.rfind("\r\nPC-Logger Port 1 (COM5 @ 1200 Baud) is passed more than its line "
+                       "can carry: ",
+                       0),
+            0u)
+      << text;
+  EXPECT_NE(text.find(" bytes have been dropped; choose a faster line for it, or a channel "
+                      "with less data."),
+            std::string::npos)
+      << text;
+  h().Run(3000);
+  EXPECT_EQ(warnings(), 1) << "one warning per opening";
+  const std::string out = f().PCPort[1]->Caption();
+  ASSERT_EQ(out.rfind("Port 1:  Out ", 0), 0u) << out;
+  EXPECT_NEAR(std::stoi(out.substr(13)), 17 * 400, 800) << "every record is passed on";
+  EXPECT_TRUE(note.Visible());
+  EXPECT_EQ(note.Caption(), datafiles::PcOutputDropText(1));
+  EXPECT_EQ(note.Caption().rfind("Dropped ", 0), 0u) << note.Caption();
+  EXPECT_EQ(note.FontColor(), toolkit::Color::clRed);
+
+  // Opened again, the port drops from the first record on, and is warned of again.
+  const uint64_t droppedBefore = kvlink::PortDroppedBytes(1);
+  ASSERT_GT(droppedBefore, 0u);
+  f().BTLoadDeck->UserClick();
+  EXPECT_EQ(kvlink::PortDroppedBytes(1), 0u);
+  ASSERT_TRUE(h().RunUntil([&] { return warnings() == 2; }, 3000));
+  h().Run(2000);
+  EXPECT_EQ(warnings(), 2);
+  s.sim.StopData();
+  h().Run(1000);
+  const uint64_t dropped = droppedBefore + kvlink::PortDroppedBytes(1);
+  EXPECT_EQ(note.Caption(), datafiles::PcOutputDropText(1));
+  kvlink::CloseCommPort(1);
+
+  // Every record is in the archive as sent; every byte passed out was written or dropped,
+  // and the far end holds the first bytes passed, up to where its queue was full.
+  const auto [unit1, passed] = StopAndReadUnit(path, 1, 0);
+  ASSERT_GT(s.sim.DataLog().size(), 100u);
+  EXPECT_EQ(unit1, testsupport::SentAsArchived(s.sim, 1));
+  const std::string written = Text(deck.ReadFor(passed.size(), 500));
+  ASSERT_GT(written.size(), 0u);
+  EXPECT_EQ(passed.size(), written.size() + dropped);
+  EXPECT_EQ(passed.substr(0, written.size()), written);
 }
 
 // Restore brings back the rows as last loaded, but the live table keeps the rows as

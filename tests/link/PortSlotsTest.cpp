@@ -104,6 +104,39 @@ TEST_F(PortSlotsTest, SevenBitFormatsOpen) {
   EXPECT_EQ(pty.SlaveBaud(), 9600);
 }
 
+// A PC output slot whose far end reads nothing: its writes drop what does not fit and
+// count it for the slot's opening; a warning kept by FirstTimeThisOpening comes once
+// per opening, again after the slot is opened again, and never while it is closed.
+TEST_F(PortSlotsTest, AnOutputSlotCountsWhatItDropsAndWarnsOncePerOpening) {
+  testsupport::Pty pty;
+  testsupport::ComMapping com6(6, pty.SlavePath());
+  const std::vector<uint8_t> record(400, 'r');
+  uint64_t warned = 0;
+  EXPECT_EQ(kvlink::WritePortWithoutWaiting(2, record.data(), record.size()), 0u);
+  EXPECT_EQ(kvlink::PortDroppedBytes(2), 0u) << "a closed slot takes nothing, drops nothing";
+  EXPECT_FALSE(kvlink::FirstTimeThisOpening(2, warned));
+
+  for (int opening = 1; opening <= 2; ++opening) {
+    SCOPED_TRACE(opening);
+    kvlink::OpenPortWithSetup(2, 6, 2);  // COM6 at 1200
+    ASSERT_TRUE(kvlink::IsPortOpen(2));
+    EXPECT_EQ(kvlink::PortDroppedBytes(2), 0u);
+    size_t passed = 0, written = 0;
+    while (kvlink::PortDroppedBytes(2) == 0 && passed < (1u << 20)) {
+      written += kvlink::WritePortWithoutWaiting(2, record.data(), record.size());
+      passed += record.size();
+    }
+    EXPECT_EQ(passed, written + kvlink::PortDroppedBytes(2));
+    EXPECT_TRUE(kvlink::FirstTimeThisOpening(2, warned));
+    EXPECT_FALSE(kvlink::FirstTimeThisOpening(2, warned));
+    pty.ReadAvailable();
+  }
+  kvlink::CloseCommPort(2);
+  EXPECT_EQ(kvlink::PortDroppedBytes(2), 0u);
+  EXPECT_FALSE(kvlink::FirstTimeThisOpening(2, warned));
+  EXPECT_TRUE(dialogs.boxes.empty());
+}
+
 TEST_F(PortSlotsTest, OnlyTheLoggerPortRestsItsWatchWhileTheTickReadsIt) {
   // The receive step reads the logger port every 5 ms; no tick reads the other slots,
   // whose watches drain them for good.

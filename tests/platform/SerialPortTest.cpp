@@ -569,8 +569,10 @@ TEST_F(SerialPortTest, WriteNobodyReadsGivesUpAfterItsWireTimeAndMargin) {
     ASSERT_GT(FillOutput(port), 0u);
     const std::vector<uint8_t> bytes = Pattern(0, c.count);
     const auto start = std::chrono::steady_clock::now();
-    EXPECT_LT(port.Write(bytes.data(), bytes.size()), bytes.size());
+    const size_t written = port.Write(bytes.data(), bytes.size());
+    EXPECT_LT(written, bytes.size());
     const auto took = std::chrono::steady_clock::now() - start;
+    EXPECT_EQ(port.DroppedWriteBytes(), bytes.size() - written);
     EXPECT_GE(took, std::chrono::milliseconds(c.allowedMs));
     // Not much later, on a loaded machine as well.
     EXPECT_LT(took, std::chrono::milliseconds(c.allowedMs + 1000));
@@ -578,6 +580,43 @@ TEST_F(SerialPortTest, WriteNobodyReadsGivesUpAfterItsWireTimeAndMargin) {
     EXPECT_TRUE(port.Close());
     pty_.ReadAvailable();  // empties the pty for the next case
   }
+}
+
+// A port fed more than its line carries, and nobody reading the far end: each write
+// gives the pty what it takes at once and returns, the rest is counted as dropped, and
+// the far end holds exactly what the writes said they wrote. A write that waited would
+// take its bytes' wire time at 1200 baud: 3.7 s for 400 bytes, 37 s for 4000.
+TEST_F(SerialPortTest, AWriteWithoutWaitingGivesWhatFitsAndCountsTheRestAsDropped) {
+  SerialPort port;
+  ASSERT_TRUE(port.Open(link_, {1200, 8, Parity::None, 1}));
+  const uint64_t opening = port.Openings();
+  std::vector<uint8_t> expected;
+  size_t passed = 0, written = 0, fullWrites = 0;
+  const auto start = std::chrono::steady_clock::now();
+  for (size_t i = 0; i < 200 && fullWrites < 3; ++i) {
+    const std::vector<uint8_t> chunk = Pattern(passed, i % 2 == 0 ? 400 : 4000);
+    const size_t n = port.WriteWithoutWaiting(chunk.data(), chunk.size());
+    ASSERT_LE(n, chunk.size());
+    expected.insert(expected.end(), chunk.begin(), chunk.begin() + static_cast<long>(n));
+    passed += chunk.size();
+    written += n;
+    EXPECT_EQ(port.DroppedWriteBytes(), passed - written) << i;
+    if (n == 0) ++fullWrites;
+  }
+  EXPECT_EQ(fullWrites, 3u) << "the pty never filled";
+  EXPECT_LT(std::chrono::steady_clock::now() - start, std::chrono::seconds(3))
+      << "a write waited for room";
+  EXPECT_FALSE(port.Vanished());
+  EXPECT_EQ(pty_.ReadFor(written + 1, 200), expected);
+
+  // Read, the far end makes room again; an opening starts with nothing dropped.
+  const std::vector<uint8_t> line = Pattern(0, 100);
+  EXPECT_EQ(port.WriteWithoutWaiting(line.data(), line.size()), line.size());
+  EXPECT_EQ(port.DroppedWriteBytes(), passed - written);
+  EXPECT_TRUE(port.Close());
+  ASSERT_TRUE(port.Open(link_, {1200, 8, Parity::None, 1}));
+  EXPECT_EQ(port.DroppedWriteBytes(), 0u);
+  EXPECT_EQ(port.Openings(), opening + 1);
 }
 
 TEST_F(SerialPortTest, DeviceThatKeepsSendingCannotHoldTheEventLoop) {

@@ -77,6 +77,8 @@ void PcLoggerPage::DeclarePcLoggerPage(Form& form, TabSheet* sheet) {
   UDOutPort = MakeRow<UpDown, 8>(form, sheet, "UDOutPort%d", {580, kRowTop, 16, 21, 0, kRowStep});
   PCInBacklog =
       MakeRow<Label, 8>(form, sheet, "PCInBacklog%d", {392, kRowTop + 4, 210, 13, 0, kRowStep}, "");
+  PCOutDropped =
+      MakeRow<Label, 8>(form, sheet, "PCOutDropped%d", {16, kRowTop + 16, 80, 13, 0, kRowStep}, "");
   SetUpDownRange(UDDeckType, 1, 4, 2);
   SetUpDownRange(UDOutPort, 1, 9, 1);
 
@@ -92,6 +94,8 @@ void PcLoggerPage::DeclarePcLoggerPage(Form& form, TabSheet* sheet) {
     LBDeckType[k]->SetVisible(false);
     PCOutPort[k]->SetVisible(false);
     PCInBacklog[k]->SetVisible(false);
+    PCOutDropped[k]->SetVisible(false);
+    PCOutDropped[k]->SetFontColor(Color::clRed);
   }
 }
 

@@ -40,6 +40,9 @@ struct PcLoggerPage {
   // An input row's backlog, where an output row has its source: how far the input lags
   // its records and what was lost (PCInBacklog1..); hidden while there is neither.
   std::array<toolkit::Label*, 9> PCInBacklog{};
+  // An output row's bytes dropped since its port was opened, under its "Out" count
+  // (PCOutDropped1..); hidden while there are none.
+  std::array<toolkit::Label*, 9> PCOutDropped{};
 
   void DeclarePcLoggerPage(toolkit::Form& form, toolkit::TabSheet* sheet);
 };
