@@ -31,7 +31,6 @@ constexpr int kCountAt = monitor::archive_offset::kDataLength;
 constexpr int kTimeAt = monitor::archive_offset::kTimeStamp;
 constexpr int kChannelCountsAt = monitor::archive_offset::kChannelCounts;
 constexpr int kChannels = monitor::kArchiveChannels;
-constexpr const char kTrailer[] = "####";
 
 // Days since 1970-01-01 of a proleptic Gregorian date.
 int32_t DayNumber(int year, int month, int day) {
@@ -62,7 +61,7 @@ void WriteHost32(int at, uint32_t v) {
 }
 
 void WriteGuard() {
-  std::memcpy(DataArea() + kPcRecordDataSize, kTrailer, kPcRecordTrailerSize);
+  std::memcpy(DataArea() + kPcRecordDataSize, monitor::kArchiveTrailer, kPcRecordTrailerSize);
 }
 
 // The local time of a UTC second, converted once for all the ticks within it (the zone
@@ -184,7 +183,7 @@ void BuildPcLoggerRecord(int16_t addPcTime, uint32_t interval, int32_t firstSlot
     WriteHost16(kChannelCountsAt + 2 * 8, static_cast<int16_t>(textLength + 2));
     n += static_cast<int32_t>(textLength) + 2;
   }
-  std::memcpy(DataArea() + n, kTrailer, kPcRecordTrailerSize);
+  std::memcpy(DataArea() + n, monitor::kArchiveTrailer, kPcRecordTrailerSize);
   WriteGuard();
 
   // Into the form of a logger's data record: big-endian, the time in 10 ms ticks.

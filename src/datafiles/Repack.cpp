@@ -12,7 +12,6 @@ RepackState Repack;
 namespace {
 
 constexpr uint8_t kDropMark[] = {0x0D, 0x0A, 0x20, 0x2A};
-constexpr char kTrailer[] = "####";
 
 int64_t Gathered(const RepackChannels& channels) {
   return std::accumulate(channels.count.begin(), channels.count.end(), int64_t{0});
@@ -58,7 +57,8 @@ void WriteRecord(const ChannelSpans& part, const RecordTag& tag, bool flushEachP
   for (size_t c = 0; c < monitor::kArchiveChannels; ++c)
     piece(all.subspan(kChannelCounts + 2 * c, 2));
   for (const std::span<const uint8_t>& bytes : part) piece(bytes);
-  piece(std::span(reinterpret_cast<const uint8_t*>(kTrailer), 4));
+  piece(std::span(reinterpret_cast<const uint8_t*>(monitor::kArchiveTrailer),
+                  monitor::kArchiveTrailerLength));
 }
 
 // What `channels` hold, as records that replay and the link take: none holds more than
