@@ -81,13 +81,6 @@ bool CancelledFileStalled() {
          datafiles::StallMilliseconds(kvlink::PortSlots[kvlink::kLoggerSlot].lineSettings.baud);
 }
 
-// The file at `path` is the one the save dialog accepted, and asked about when it
-// existed: the one file of a one-file batch, written under the name typed there.
-bool ConfirmedByDialog(const std::string& path) {
-  std::error_code ec;
-  return Upload.UploadBatchSize == 1 && std::filesystem::equivalent(path, Upload.ConfirmedPath, ec);
-}
-
 bool NonEmptyFileAt(const std::string& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec) && std::filesystem::file_size(path, ec) > 0 &&
@@ -133,9 +126,7 @@ void TForm1::StartRunUpload() {
   if (!LogSaveDialog->Execute()) return;
   std::error_code ec;
   Upload.UploadFolder = std::filesystem::current_path(ec).string();
-  Upload.ConfirmedPath = LogSaveDialog->FileName;
   Upload.UploadFilesRemaining = count;
-  Upload.UploadBatchSize = count;
   // A Cancel pressed while no batch ran must not cut this one short.
   Upload.UploadCancelRequested = 0;
   Upload.CurrentRunIndex = -1;
@@ -166,7 +157,7 @@ void TForm1::UploadPacingStep() {
   // may be handling a block of the file.)
   if (Upload.UploadFilesRemaining != 0 && Upload.ExtractingFlag == 0 &&
       !kvlink::Receive.StepRunning && CancelledFileStalled()) {
-    EndUploadFile();
+    EndStalledFile();
     return;
   }
   if (Upload.UploadFilesRemaining != 0 && Upload.UploadIdleTicks > 2 &&
@@ -214,12 +205,11 @@ int32_t TForm1::RequestNextRunUpload() {
     Upload.UploadFileName = platform::Format("run.%03d", Upload.CurrentRunNumber);
     const std::string path = UploadPath();
 
-    // Every file of a batch asks, the last one too: run numbers start again after the
-    // logger's memory is cleared, so an older deployment's file may bear this name. The
-    // one file of a one-file batch has had the save dialog's own question, unless
-    // another name was typed there: only its folder is taken.
+    // Every file of a batch asks, the last one and the one of a one-file batch too: run
+    // numbers start again after the logger's memory is cleared, so an older deployment's
+    // file may bear this name. (The save dialog does not ask: only its folder is taken.)
     toolkit::Answer answer = toolkit::Answer::Yes;
-    if (NonEmptyFileAt(path) && !ConfirmedByDialog(path))
+    if (NonEmptyFileAt(path))
       answer = toolkit::MessageBox(
           platform::Format("File %s Exists ... Overwrite ?\n\n%cYes = Overwrite File\n%cNo = "
                            "Skip file\n%cCancel = Abort Upload",
@@ -367,7 +357,15 @@ void TForm1::CloseUploadFile() {
 
 void TForm1::BTCancelUploadClick(Control*) {
   Upload.UploadCancelRequested = 1;
-  if (CancelledFileStalled()) EndUploadFile();
+  if (CancelledFileStalled()) EndStalledFile();
+}
+
+void TForm1::EndStalledFile() {
+  // The logger still waits for the acknowledgement of a block that never came whole, and
+  // would stay in Upload: it is sent the Stop button's stop, which it obeys in any state,
+  // before the box below waits for OK.
+  BTStopClick(nullptr);
+  EndUploadFile();
 }
 
 void TForm1::TTimeoutTimer(Control*) {

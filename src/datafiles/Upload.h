@@ -16,7 +16,6 @@ inline constexpr int32_t kUploadFinishedTicks = 999999;
 struct UploadBatchState {
   int32_t UploadState = 0;           // 0 idle, 1 requested, 2 receiving
   int32_t UploadFilesRemaining = 0;  // not 0: a batch runs
-  int32_t UploadBatchSize = 0;       // files marked when the batch started
   int32_t UploadRequestPending = 0;
   int32_t UploadIdleTicks = 0;  // TTimeout ticks since the last request or block
   int32_t ExtractingFlag = 0;
@@ -26,8 +25,6 @@ struct UploadBatchState {
   // The run-table index of the file requested last; -1 before the first of a batch.
   int32_t CurrentRunIndex = -1;
   std::string UploadFolder;
-  // The file the save dialog accepted, and asked about when it existed.
-  std::string ConfirmedPath;
   std::string UploadFileName;
   platform::OutputFile UploadFile;  // open from a file's request to its end block
   // A write to UploadFile failed: nothing more goes to it.

@@ -341,6 +341,8 @@ class TForm1 : public toolkit::Form,
   // What the end block of the current file does: close, check, extract, end or go on.
   // `lastOfBatch`: the logger has gone, and the batch ends with this file.
   void EndUploadFile(bool lastOfBatch = false);
+  // Cancel ends a file that stopped coming: the logger is told to stop, the file ends.
+  void EndStalledFile();
   void CloseUploadFile();
   void BTCancelUploadClick(Control* sender);
   void TTimeoutTimer(Control* sender);

@@ -3,6 +3,7 @@
 // fault the link can bring.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -198,6 +199,7 @@ TEST_F(UploadRoad, ALinksFaultsShowInTheFileAndOnThePage) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     runs.SetFaults(c.faults);
+    std::filesystem::remove(RunPath(8));  // else the batch asks before writing it over
     h.dialogs.boxes.clear();
     sim.ClearCommands();
     main().LBProfiles->SetSelected(0, false);
@@ -402,6 +404,7 @@ TEST_F(UploadRoad, AFileOneByteOffItsListedSizeSaysSo) {
     sim::SimRun run = MakeRun(4, 2500);
     run.listedSize = static_cast<uint32_t>(2500 + c.listedMinusSent);
     ASSERT_NO_FATAL_FAILURE(Connect({run}));
+    std::filesystem::remove(RunPath(4));  // else the batch asks before writing it over
     h.dialogs.boxes.clear();
     main().LBProfiles->SetSelected(0, false);
     ASSERT_NO_FATAL_FAILURE(Upload({0}));
@@ -437,6 +440,7 @@ TEST_P(StalledUpload, EndsOnCancelOnceTheSilenceIsLongEnough) {
   const int64_t silentFrom = h.clock.UtcMilliseconds();
   h.Run(pressAfter);
   ASSERT_NE(datafiles::Upload.UploadFilesRemaining, 0) << "no end block ever comes";
+  ASSERT_NE(main().LBOperation->Caption(), "Standby");
   main().BTCancelUpload->UserClick();
   if (pressAfter > stall) {
     EXPECT_EQ(datafiles::Upload.UploadFilesRemaining, 0) << "ended at the press";
@@ -455,9 +459,29 @@ TEST_P(StalledUpload, EndsOnCancelOnceTheSilenceIsLongEnough) {
             "The upload was cancelled: " + RunPath(1) +
                 " is partial (1026 of 3000 bytes), kept as received and not extracted");
   EXPECT_FALSE(main().TTimeout->Enabled());
+  // The logger, still waiting for the damaged block's acknowledgement, is told to stop as
+  // the Stop button tells it, and leaves Upload without the operator's help: its next
+  // status shows it in Standby, and its directory can be asked for at once.
+  ASSERT_TRUE(h.RunUntil([&] { return main().LBOperation->Caption() == "Standby"; }, 3000));
+  const auto commands = sim.Commands();
+  EXPECT_EQ(std::count_if(commands.begin(), commands.end(),
+                          [](const auto& c) { return c.code == sim::kCmdStop; }),
+            1);
+  EXPECT_EQ(sim.StopTexts(), std::vector<std::string>{"    BREAKBREAKBREAK"});
+  EXPECT_FALSE(runs.Sending());
   h.Run(5000);
   EXPECT_FALSE(std::filesystem::exists(RunPath(2)));
   EXPECT_EQ(UploadRequests(), 1);
+  h.dialogs.boxes.clear();
+  main().BTGetDirectory->UserClick();
+  EXPECT_TRUE(h.dialogs.boxes.empty()) << h.dialogs.boxes[0].text;
+  ASSERT_TRUE(h.RunUntil([&] { return main().LBProfiles->Count() == 2; }, 3000));
+  // And the next upload is answered.
+  runs.SetFaults({});
+  main().LBProfiles->SetSelected(0, false);
+  ASSERT_NO_FATAL_FAILURE(Upload({1}));
+  ASSERT_TRUE(Ended());
+  EXPECT_EQ(ReadFile(RunPath(2)), runs.Runs()[1].file);
 }
 
 // Cancel pressed one second into the silence, or after the silence is long enough (-1).
@@ -518,8 +542,8 @@ TEST_F(UploadRoad, ABoxAtAFilesEndIsNoSilenceOfTheLink) {
 }
 
 // A one-run batch writes its run's own name whatever was typed in the save dialog (only
-// the folder is taken). The dialog asked about the typed name; the file written asks for
-// itself when it holds something, with the batch's question.
+// the folder is taken). The dialog asks nothing, so the only question is about the file
+// written, when it holds something, with the batch's question; the typed file is left.
 TEST_F(UploadRoad, AOneRunBatchUnderATypedNameAsksAboutTheFileItWrites) {
   struct Case {
     const char* name;
@@ -549,6 +573,7 @@ TEST_F(UploadRoad, AOneRunBatchUnderATypedNameAsksAboutTheFileItWrites) {
     main().LBProfiles->SetSelected(1, false);
     ASSERT_NO_FATAL_FAILURE(Upload({1}, "run.001"));
     EXPECT_EQ(h.dialogs.fileRequests.back().fileName, "run.002");
+    EXPECT_FALSE(h.dialogs.fileRequests.back().overwritePrompt) << "it would ask about run.001";
     ASSERT_TRUE(Ended());
     ASSERT_EQ(h.dialogs.boxes.size(), c.asked ? 1u : 0u);
     if (c.asked) {
@@ -601,14 +626,18 @@ TEST_F(UploadRoad, EveryExistingFileOfABatchAsksBeforeItIsWrittenOver) {
     EXPECT_EQ(main().UpLoadRun->Caption(), c.status);
     h.dialogs.beeps.clear();
   }
-  // A one-file batch over an existing file: the save dialog asked, nothing more does.
+  // A one-file batch over an existing file under its proposed name: the save dialog does
+  // not ask, the batch does, once.
   std::ofstream(RunPath(2), std::ios::binary).write("\1\2\3", 3);
   h.dialogs.boxes.clear();
+  h.dialogs.QueueAnswer(Answer::Yes);
   main().LBProfiles->SetSelected(0, false);
   main().LBProfiles->SetSelected(1, false);
   ASSERT_NO_FATAL_FAILURE(Upload({1}));
+  EXPECT_FALSE(h.dialogs.fileRequests.back().overwritePrompt);
   ASSERT_TRUE(Ended());
-  EXPECT_TRUE(h.dialogs.boxes.empty());
+  ASSERT_EQ(h.dialogs.boxes.size(), 1u);
+  EXPECT_EQ(h.dialogs.boxes[0].text, OverwriteQuestion(2));
   EXPECT_EQ(ReadFile(RunPath(2)), runs.Runs()[1].file);
 }
 

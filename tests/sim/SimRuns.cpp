@@ -45,6 +45,9 @@ SimRuns::SimRuns(SimLogger& sim, platform::Clock& clock) : sim_(sim), clock_(clo
     if (clear) clear(c);
   });
   sim_.AddServiceStep([this] {
+    // A transfer lasts while the logger is in Upload: a stop (the command or a stop text)
+    // ends it where it stands, with no end block.
+    if (sending_ && sim_.Model().status.state != kStateSendingRun) sending_.reset();
     if (!sending_ || sending_->resendAtMs < 0 || clock_.UtcMilliseconds() < sending_->resendAtMs)
       return;
     sending_->resendAtMs = -1;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "platform/Clock.h"
@@ -95,6 +96,32 @@ TEST_F(SimRunsTest, ACancellingAckBringsTheEndBlockAndAMissingRunOnlyIt) {
   b = Blocks();
   ASSERT_EQ(b.size(), 1u);
   EXPECT_EQ(Le16(b[0], 6), 0);
+}
+
+// A stop, as the command or as a stop text, ends a transfer where it stands: the block
+// waiting for its acknowledgement is never followed, and the next request starts afresh.
+TEST_F(SimRunsTest, AStopEndsATransferWithoutItsEndBlock) {
+  sim::InstallCommandAnswers(*sim_, clock_);
+  const std::string breakText = "    BREAKBREAKBREAK";
+  const std::vector<Bytes> stops = {sim::EncodeCommand(sim::kCmdStop, 0, 0),
+                                    Bytes(breakText.begin(), breakText.end())};
+  for (const Bytes& stop : stops) {
+    SCOPED_TRACE(stop.size());
+    Send(sim::kCmdRequestUpload, 0, 4);
+    auto b = Blocks();
+    ASSERT_EQ(b.size(), 1u);
+    ASSERT_EQ(Le16(b[0], 6), 1026);
+    ASSERT_TRUE(simtest::HostSends(*sim_, *host_, stop));
+    EXPECT_TRUE(Blocks().empty());
+    EXPECT_FALSE(runs_->Sending());
+    EXPECT_EQ(sim_->Model().status.state, sim::kStateStandby);
+    Send(sim::kCmdAckBlock, 1, Le16(b[0], 2));
+    EXPECT_TRUE(Blocks().empty()) << "the late acknowledgement asks for nothing";
+  }
+  Send(sim::kCmdRequestUpload, 0, 4);
+  auto b = Blocks();
+  ASSERT_EQ(b.size(), 1u);
+  EXPECT_EQ(Le16(b[0], 6), 1026) << "the first block again";
 }
 
 TEST_F(SimRunsTest, ClearMemoryEmptiesTheRuns) {

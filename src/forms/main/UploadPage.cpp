@@ -49,7 +49,10 @@ void UploadPage::DeclareUploadPage(Form& form, TabSheet* sheet) {
   LogSaveDialog->SetSave(true);
   LogSaveDialog->Title = "Save Logger File";
   LogSaveDialog->Filter = "Run (run.000-run.999)|run.*";
-  LogSaveDialog->OverwritePrompt = true;
+  // The batch writes every file under its run's own name and asks about each one that
+  // exists itself: the dialog's question would be about the name typed, which is not
+  // written.
+  LogSaveDialog->OverwritePrompt = false;
 
   // Picks an existing run file; it never asks about overwriting. Its title is set at each
   // use.
