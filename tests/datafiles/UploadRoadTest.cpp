@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -18,6 +19,7 @@
 #include "sim/SimLogger.h"
 #include "sim/SimRuns.h"
 #include "support/AppHarness.h"
+#include "support/FileSizeLimit.h"
 #include "support/RunFileBuilder.h"
 #include "support/WaitUntil.h"
 
@@ -321,12 +323,13 @@ INSTANTIATE_TEST_SUITE_P(DuringEachFileOfABatch, UploadHangUp,
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The logger hangs up just after a block left it. The block has been drained from the
-// device already: it waits in the port's buffer, or, behind a status record that came
+// device already: it waits in the port's buffer, or, behind status records that came
 // before it, in the receive buffer, when the pacing step looks. It is handed on before
-// the batch ends, and is in the file.
+// the batch ends, and is in the file. Behind two records, the tick before the pacing
+// step reads nothing but hands on the second record: the buffer is not settled yet.
 struct DrainedBlockCase {
   const char* name;
-  bool statusFirst;  // a status record just ahead of the block
+  int statusAhead;  // status records just ahead of the block
   int ticksBeforePacing;
 };
 
@@ -345,8 +348,8 @@ TEST_P(UploadHangUpAfterABlock, KeepsThatBlockInTheFile) {
   bool statusSent = false;
   h.between = [&] {
     // Queued before the simulator reads the first block's acknowledgement.
-    if (c.statusFirst && !statusSent && datafiles::Upload.UploadReceivedBytes > 0) {
-      sim.SendStatusNow();
+    if (!statusSent && datafiles::Upload.UploadReceivedBytes > 0) {
+      for (int k = 0; k < c.statusAhead; ++k) sim.SendStatusNow();
       statusSent = true;
     }
     sim.Service();
@@ -362,7 +365,7 @@ TEST_P(UploadHangUpAfterABlock, KeepsThatBlockInTheFile) {
   }
   ASSERT_EQ(runs.BlocksSent(), 2);
   platform::SerialPort& port = kvlink::PortSlots[kvlink::kLoggerSlot].port;
-  const size_t expected = sim::kBlockDataRoom + 10 + (c.statusFirst ? 132 : 0);
+  const size_t expected = sim::kBlockDataRoom + 10 + static_cast<size_t>(c.statusAhead) * 132;
   ASSERT_TRUE(testsupport::WaitUntil([&] {
     port.Drain();
     return port.Buffered() >= expected;
@@ -388,8 +391,9 @@ TEST_P(UploadHangUpAfterABlock, KeepsThatBlockInTheFile) {
 }
 
 INSTANTIATE_TEST_SUITE_P(InThePortOrTheReceiveBuffer, UploadHangUpAfterABlock,
-                         ::testing::Values(DrainedBlockCase{"InThePort", false, 0},
-                                           DrainedBlockCase{"BehindAStatusRecord", true, 1}),
+                         ::testing::Values(DrainedBlockCase{"InThePort", 0, 0},
+                                           DrainedBlockCase{"BehindAStatusRecord", 1, 1},
+                                           DrainedBlockCase{"BehindTwoStatusRecords", 2, 2}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // The size check is exact: one byte off the listed size either way is reported.
@@ -540,6 +544,87 @@ TEST_F(UploadRoad, ABoxAtAFilesEndIsNoSilenceOfTheLink) {
   EXPECT_FALSE(main().AutoBaudRateDetection->Checked()) << "ended by the first packet after OK";
   EXPECT_EQ(main().LoggerPortCB->GetColor(), toolkit::Color::clWindow);
 }
+
+// A run file's write fails (the disk is full) and its box, raised inside the receive step,
+// is left up longer than a stalled file's time. The program holds that step until OK, so
+// the file under way does not end beneath the box, whatever happens on the line
+// meanwhile: Cancel was pressed before the failing block came, and the logger's end
+// block waits in the port; or the logger hangs up as the box opens. After OK the batch
+// ends as cancelled, the file holding what fitted, and says so to the end.
+struct WriteFailureBoxCase {
+  const char* name;
+  bool cancelFirst;
+  bool hangUpUnderTheBox;
+};
+
+void PrintTo(const WriteFailureBoxCase& c, std::ostream* os) {
+  *os << c.name;
+}
+
+class UploadWriteFailureBox : public UploadRoad,
+                              public ::testing::WithParamInterface<WriteFailureBoxCase> {};
+
+TEST_P(UploadWriteFailureBox, EndsNoFileUnderTheBoxAndTheBatchAsCancelled) {
+  const WriteFailureBoxCase& c = GetParam();
+  ASSERT_NO_FATAL_FAILURE(Connect({MakeRun(1, 5000), MakeRun(2, 3000)}));
+  sim.SetStatusIntervalMs(0);  // nothing on the line but the upload
+  platform::SerialPort& port = kvlink::PortSlots[kvlink::kLoggerSlot].port;
+  // The event loop's watch drains the port while a box is up, and so sees a hang-up.
+  h.between = [&] {
+    sim.Service();
+    port.Drain();
+  };
+  ASSERT_NO_FATAL_FAILURE(Upload({0, 1}));
+  ASSERT_TRUE(h.RunUntil([] { return datafiles::Upload.UploadReceivedBytes > 0; }, 5000));
+  ASSERT_EQ(datafiles::Upload.UploadReceivedBytes, 1026u);
+  if (c.cancelFirst) main().BTCancelUpload->UserClick();  // long before any stall
+  ASSERT_TRUE(datafiles::Upload.UploadFile.IsOpen());
+
+  std::optional<testsupport::FileSizeLimit> full(std::in_place, 1026);  // no room for block 2
+  const int64_t stall = datafiles::StallMilliseconds(115200);
+  bool held = false;
+  h.dialogs.whileOpen = [&](const testsupport::RecordedBox& box) {
+    if (box.text != "The Run File could not be Written") return;
+    full.reset();
+    EXPECT_TRUE(kvlink::Receive.StepRunning);
+    if (c.hangUpUnderTheBox) {
+      testing::internal::CaptureStderr();  // the port layer reports the hang-up there
+      sim.HangUp();
+    }
+    h.Run(2 * stall);
+    if (c.hangUpUnderTheBox) {
+      testing::internal::GetCapturedStderr();
+      EXPECT_TRUE(port.Vanished()) << "the watch saw the hang-up";
+    } else {
+      EXPECT_EQ(port.Buffered(), sim::kBlockDataRoom + 10u) << "the end block waits";
+    }
+    EXPECT_TRUE(datafiles::Upload.UploadFile.IsOpen()) << "the file ended under the box";
+    EXPECT_NE(datafiles::Upload.UploadFilesRemaining, 0);
+    held = true;
+  };
+  ASSERT_TRUE(Ended(5000));
+  EXPECT_TRUE(held);
+  EXPECT_EQ(ReadFile(RunPath(1)), Prefix(runs.Runs()[0].file, 1026));
+  EXPECT_EQ(datafiles::Upload.UploadReceivedBytes, 1026u);
+  // The short file is said once its end came, after OK, not in a box over the first.
+  std::vector<std::string> boxes;
+  for (const auto& box : h.dialogs.boxes)
+    boxes.push_back(
+        platform::Format("%d %s | %s", box.depth, box.caption.c_str(), box.text.c_str()));
+  EXPECT_EQ(boxes, (std::vector<std::string>{
+                       "1 Run.001 - File Upload Error | The Run File could not be Written",
+                       std::string("1 Run.001 - File Upload Error | ") + kSmaller}));
+  EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
+  h.Run(3000);
+  EXPECT_EQ(main().UpLoadRun->Caption(), "Upload Cancelled");
+  EXPECT_FALSE(std::filesystem::exists(RunPath(2)));
+  EXPECT_EQ(UploadRequests(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(CancelledOrHungUp, UploadWriteFailureBox,
+                         ::testing::Values(WriteFailureBoxCase{"CancelPressedBefore", true, false},
+                                           WriteFailureBoxCase{"HangUpUnderTheBox", false, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // A one-run batch writes its run's own name whatever was typed in the save dialog (only
 // the folder is taken). The dialog asks nothing, so the only question is about the file

@@ -225,6 +225,10 @@ TEST_F(PcLoggerRoad, TwoInstrumentsAreArchivedByteForByteWithPcTimeAndAUnitsChan
   EXPECT_EQ(unit2, testsupport::SentAsArchived(s.sim, 2));
   EXPECT_EQ(deckUnit.ReceivedText(channel3.size()), channel3);
   EXPECT_EQ(channel3.rfind("$SIM,000,2", 0), 0u);
+  // Its line carries all it is passed: nothing dropped, so no note and no warning.
+  EXPECT_EQ(kvlink::PortDroppedBytes(3), 0u);
+  EXPECT_FALSE(f().PCOutDropped[3]->Visible());
+  EXPECT_EQ(h().dialogs.CountCaption(datafiles::kPcOutputDropCaption), 0);
   EXPECT_TRUE(ctd.Received().empty());
   EXPECT_TRUE(fluorometer.Received().empty());
   for (int k = 1; k <= 3; ++k) kvlink::CloseCommPort(k);
@@ -415,6 +419,7 @@ TEST_F(PcLoggerRoad, AnOutputFedMoreThanItsLineCarriesDropsTheRestAndSaysSoOnceP
 
   h().Run(1000);
   EXPECT_FALSE(note.Visible()) << "the port's queue takes the first records whole";
+  EXPECT_EQ(warnings(), 0) << "nothing dropped yet, nothing to warn of";
   ASSERT_TRUE(h().RunUntil([&] { return warnings() == 1; }, 10000));
   const std::string text = h().dialogs.boxes.back().text;
   EXPECT_EQ(text.rfind("\r\nPC-Logger Port 1 (COM5 @ 1200 Baud) is passed more than its line "

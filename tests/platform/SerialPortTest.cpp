@@ -841,10 +841,12 @@ TEST_F(SerialPortTest, HangUpIsNoticedByAReadOrAWriteAlone) {
 // master closes), or the device itself is hung up on the program's side, as the kernel
 // hangs up a USB serial adapter that is pulled out (TIOCVHANGUP on the slave; it needs
 // CAP_SYS_ADMIN, so that case is skipped without it). Whatever notices it first, the
-// watch, the tick's read or a write, the port vanishes and one line says why.
+// watch, the tick's read or a write (waiting or not), the port vanishes and one line
+// says why. A write that finds the device gone drops no bytes: the count of dropped
+// bytes is of a line too slow for what it is given, which a pulled adapter is not.
 TEST_F(SerialPortTest, HangUpIsReportedOnceWithTheDeviceAndTheReason) {
   enum class Gone { MasterClosed, SlaveHungUp };
-  enum class By { Watch, Read, Write };
+  enum class By { Watch, Read, Write, WriteWithoutWaiting };
   struct Case {
     const char* name;
     Gone gone;
@@ -854,9 +856,13 @@ TEST_F(SerialPortTest, HangUpIsReportedOnceWithTheDeviceAndTheReason) {
       {"master closed, watch", Gone::MasterClosed, By::Watch, "hung up"},
       {"master closed, read", Gone::MasterClosed, By::Read, "hung up"},
       {"master closed, write", Gone::MasterClosed, By::Write, "Input/output error"},
+      {"master closed, write without waiting", Gone::MasterClosed, By::WriteWithoutWaiting,
+       "Input/output error"},
       {"slave hung up, watch", Gone::SlaveHungUp, By::Watch, "hung up"},
       {"slave hung up, read", Gone::SlaveHungUp, By::Read, "hung up"},
       {"slave hung up, write", Gone::SlaveHungUp, By::Write, "Input/output error"},
+      {"slave hung up, write without waiting", Gone::SlaveHungUp, By::WriteWithoutWaiting,
+       "Input/output error"},
   };
   for (int readEveryMs : {0, 5})
     for (const Case& c : cases) {
@@ -893,12 +899,17 @@ TEST_F(SerialPortTest, HangUpIsReportedOnceWithTheDeviceAndTheReason) {
         case By::Write:
           EXPECT_EQ(port.Write(buf, sizeof buf), 0u);
           break;
+        case By::WriteWithoutWaiting:
+          EXPECT_EQ(port.WriteWithoutWaiting(buf, sizeof buf), 0u);
+          break;
       }
       EXPECT_TRUE(port.Vanished());
       // Noticed once: what follows finds no device and says nothing more.
       EXPECT_EQ(port.Read(buf, sizeof buf), 0u);
       EXPECT_EQ(port.Write(buf, sizeof buf), 0u);
+      EXPECT_EQ(port.WriteWithoutWaiting(buf, sizeof buf), 0u);
       port.Drain();
+      EXPECT_EQ(port.DroppedWriteBytes(), 0u) << "a device gone is no line too slow";
       EXPECT_EQ(testing::internal::GetCapturedStderr(),
                 "kvhost: " + link_ + ": " + c.reason + "\n");
       EXPECT_TRUE(watcher.watched.empty());
