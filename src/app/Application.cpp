@@ -24,6 +24,7 @@
 #include "datafiles/Upload.h"
 #include "forms/Forms.h"
 #include "link/ByteOrder.h"
+#include "link/Commands.h"
 #include "link/HostClock.h"
 #include "link/LinkStatistics.h"
 #include "link/PortSlots.h"
@@ -59,6 +60,7 @@ void ResetModuleState() {
   kvlink::ResetReceiveStep();
   kvlink::ResetHostClock();
   kvlink::ResetWarnings();
+  kvlink::ResetLoggerWrites();
   monitor::ResetDisplayModes();
   monitor::ResetLayout();
   monitor::ResetPortRows();

@@ -1,5 +1,7 @@
 // The three timer handlers that drive the program. Each is a fixed sequence of
 // steps; the steps' own work lives with the subsystem that owns it.
+#include <algorithm>
+
 #include "app/MainLoop.h"
 #include "datafiles/PcInputBacklog.h"
 #include "datafiles/PcLogger.h"
@@ -55,6 +57,13 @@ void ShowRowNote(toolkit::Label* note, const std::string& text, bool forTheShown
   note->SetVisible(!text.empty() && forTheShownUse);
 }
 
+// A row's count in the room the PC-Logger page gives it beside the function combo:
+// exact up to 99999, then four figures and K or M (platform::ShortCount). Up to 9999 the
+// text is what "%4d" made of it.
+std::string RowCount(int32_t bytes) {
+  return platform::ShortCount(static_cast<uint64_t>(std::max(bytes, 0)));
+}
+
 }  // namespace
 
 void TForm1::ShowPcPortCounts() {
@@ -64,10 +73,10 @@ void TForm1::ShowPcPortCounts() {
     std::string text = platform::Format("Port %d:", k);
     std::string backlog, dropped;
     if (e.portFunction == datafiles::kPortLoggerOutput) {
-      text = platform::Format("Port %d:  Out %4d", k, e.outputBytes);
+      text = platform::Format("Port %d:  Out %4s", k, RowCount(e.outputBytes).c_str());
       dropped = datafiles::PcOutputDropText(k);
     } else if (e.portFunction == datafiles::kPortMeterInput) {
-      text = platform::Format("Port %d:  In  %4d", k, e.inputBytesLastSecond);
+      text = platform::Format("Port %d:  In  %4s", k, RowCount(e.inputBytesLastSecond).c_str());
       backlog = datafiles::PcInputBacklogText(k, e.inputBytesLastSecond);
     }
     DSPCPort[k]->SetCaption(text);

@@ -79,10 +79,11 @@ int16_t TForm1::LoadBinaryBlock(const std::string& title, const std::string& def
   // Read no further than the record, so a shorter read is a shorter file.
   if (scratch.size() < record.size()) {
     kvlink::ShowWarning("File Error",
-                        platform::Format("The file %s is too short for %s: it holds %zu bytes "
-                                         "of the record's %zu. Nothing was loaded.",
+                        platform::Format("The file %s is too short for %s: it holds %s of the "
+                                         "record's %zu. Nothing was loaded.",
                                          OpenGenericDlg->FileName.c_str(), FileKind(packetType),
-                                         scratch.size(), record.size()));
+                                         platform::CountOf(scratch.size(), "byte", "bytes").c_str(),
+                                         record.size()));
     return 0;
   }
   if (!IsWholeRecord(scratch, packetType)) {

@@ -22,8 +22,9 @@ using kvlink::kLoggerSlot;
 constexpr char kStop7E1Text[] = "    STOP7E1STOP7E1";
 constexpr char kBreakText[] = "    BREAKBREAKBREAK";
 
-void WriteText(const char* text) {
-  kvlink::WritePort(kLoggerSlot, reinterpret_cast<const uint8_t*>(text), std::strlen(text));
+void WriteStopText(const char* text) {
+  kvlink::WritePortBytes(kLoggerSlot, std::strlen(text), reinterpret_cast<const uint8_t*>(text),
+                         "the stop text");
 }
 
 // The logger's state from the status store, whether or not that record has been shown;
@@ -69,11 +70,11 @@ void TForm1::BTGetSetup1Click(Control* sender) {
 void TForm1::BTStopClick(Control*) {
   const int code = CBHostPortSetup->ItemIndex();
   if (code == 5 || code == 7) {  // "4800,7,E,1", "9600,7,E,1"
-    WriteText(kStop7E1Text);
+    WriteStopText(kStop7E1Text);
     return;
   }
   kvlink::SendCommand(kLoggerSlot, kvlink::CmdStop);
-  WriteText(kBreakText);
+  WriteStopText(kBreakText);
 }
 
 void TForm1::BTClearMemoryClick(Control*) {

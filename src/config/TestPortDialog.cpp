@@ -47,7 +47,8 @@ void TTestPortForm::BTTestPortClick(Control*) {
   Form1->RawSourceCB->SetItemIndex(kRawLoggerData);
   Form1->RawPortCBChange(this);
   config::EncodeTestPortCommand(command, TestPortPacket);
-  kvlink::WritePortBytes(kvlink::kLoggerSlot, TestPortPacket.size(), TestPortPacket.data());
+  kvlink::WritePortBytes(kvlink::kLoggerSlot, TestPortPacket.size(), TestPortPacket.data(),
+                         "the port test command");
 }
 
 // The stop text follows the main window's host-port format, not this window's.

@@ -79,16 +79,46 @@ class SkippedBytes {
   void To(int64_t at) {
     if (stretchFrom_ < 0) return;
     count_ += at - stretchFrom_;
+    stretches_ += 1;
+    end_ = at;
     stretchFrom_ = -1;
   }
   int64_t Count() const { return count_; }
   int64_t First() const { return first_; }
+  // The byte after the last one skipped.
+  int64_t End() const { return end_; }
+  // The runs of bytes skipped: one for each record header the reader lost and found.
+  int64_t Stretches() const { return stretches_; }
 
  private:
   int64_t count_ = 0;
   int64_t first_ = -1;
+  int64_t end_ = -1;
+  int64_t stretches_ = 0;
   int64_t stretchFrom_ = -1;
 };
+
+// The operator's one word on the skipped bytes. The reader finds the next record by the
+// first valid header after a damaged one, and a damaged record's body may hold one: what
+// stands near the damage may be a false record, or real ones may have been stepped over.
+std::string SkippedBytesText(const std::string& path, const SkippedBytes& skipped) {
+  const auto count = static_cast<uint64_t>(skipped.Count());
+  const auto first = static_cast<long long>(skipped.First());
+  const auto last = static_cast<long long>(skipped.End() - 1);
+  std::string where;
+  if (skipped.Stretches() > 1)
+    where = Format("in %lld places between byte %lld and byte %lld",
+                   static_cast<long long>(skipped.Stretches()), first, last);
+  else if (count == 1)
+    where = Format("at byte %lld", first);
+  else
+    where = Format("from byte %lld to byte %lld", first, last);
+  return Format(
+      "The run file %s is damaged: %s, %s, %s skipped in search of the next record; "
+      "records near the damage may be missing or wrong.",
+      path.c_str(), platform::CountOf(count, "byte", "bytes").c_str(), where.c_str(),
+      count == 1 ? "was" : "were");
+}
 
 struct FileCloser {
   void operator()(std::FILE* f) const { std::fclose(f); }
@@ -363,12 +393,7 @@ void ExtractRunFile(const std::string& path, int32_t option, const std::string& 
   }
   CloseOutputs();
   // Said once the output is closed: what was extracted is all on the disk.
-  if (skipped.Count() > 0)
-    kvlink::ShowWarning("Run File Error",
-                        Format("The run file %s has %lld damaged or stray byte(s), the first at "
-                               "byte %lld: skipped, and the rest of the run extracted.",
-                               path.c_str(), static_cast<long long>(skipped.Count()),
-                               static_cast<long long>(skipped.First())));
+  if (skipped.Count() > 0) kvlink::ShowWarning("Run File Error", SkippedBytesText(path, skipped));
 }
 
 void ResetExtraction() {

@@ -26,7 +26,7 @@ std::string PcInputBacklogText(int slot, int32_t takenLastSecond) {
   const uint64_t lost = kvlink::PortOverrunBytes(slot);
   if (lost > 0) {
     if (!text.empty()) text += "  ";
-    text += platform::Format("Lost %llu bytes", static_cast<unsigned long long>(lost));
+    text += "Lost " + platform::CountOf(lost, "byte", "bytes");
   }
   return text;
 }
@@ -41,10 +41,11 @@ bool PcInputOverflowDue(int slot) {
 std::string PcInputOverflowText(int slot) {
   return platform::Format(
       "%c%cPC-Logger Port %d (COM%d) receives more than the PC-Logger records can carry: "
-      "%llu bytes have been lost. Set a higher record rate on the PC-Logger page; each "
-      "record carries at most %d bytes of all inputs.",
+      "%s been lost. Set a higher record rate on the PC-Logger page; each record carries "
+      "at most %d bytes of all inputs.",
       '\r', '\n', slot, kvlink::PortSlots[static_cast<size_t>(slot)].comNumber,
-      static_cast<unsigned long long>(kvlink::PortOverrunBytes(slot)), kPcRecordDataSize);
+      platform::CountOf(kvlink::PortOverrunBytes(slot), "byte has", "bytes have").c_str(),
+      kPcRecordDataSize);
 }
 
 void ResetPcInputBacklog() {

@@ -15,19 +15,10 @@ std::string PcOutputDropText(int slot) {
   return dropped == 0 ? std::string() : PcOutputDropNote(dropped);
 }
 
-std::string PcOutputDropNote(uint64_t bytes) {
-  auto dropped = static_cast<unsigned long long>(bytes);
-  // The note has the room of the row's name under it, 13 characters: five figures,
-  // then four and a unit. The warning gives the exact count.
-  const char* unit = "";
-  if (dropped >= 100000) {
-    for (const char* larger : {"K", "M", "G"}) {
-      dropped /= 1024;
-      unit = larger;
-      if (dropped < 10000) break;
-    }
-  }
-  return platform::Format("Dropped %llu%s", dropped, unit);
+std::string PcOutputDropNote(uint64_t dropped) {
+  // The note has the room of the row's name under it, 13 characters. The warning gives
+  // the exact count.
+  return "Dropped " + platform::ShortCount(dropped);
 }
 
 bool PcOutputDropDue(int slot) {
@@ -38,10 +29,10 @@ bool PcOutputDropDue(int slot) {
 std::string PcOutputDropWarningText(int slot) {
   const kvlink::PortSlot& s = kvlink::PortSlots[static_cast<size_t>(slot)];
   return platform::Format(
-      "%c%cPC-Logger Port %d (%s) is passed more than its line can carry: %llu bytes have "
-      "been dropped; choose a faster line for it, or a channel with less data.",
+      "%c%cPC-Logger Port %d (%s) is passed more than its line can carry: %s been "
+      "dropped; choose a faster line for it, or a channel with less data.",
       '\r', '\n', slot, kvlink::FormatPortStatus(s.comNumber, s.formatCode).c_str(),
-      static_cast<unsigned long long>(kvlink::PortDroppedBytes(slot)));
+      platform::CountOf(kvlink::PortDroppedBytes(slot), "byte has", "bytes have").c_str());
 }
 
 void ResetPcOutputDrops() {

@@ -256,7 +256,8 @@ void WriteRunSummary(std::span<uint8_t> record, const std::string& folder, int32
   const auto summary = DecodeRunSummaryRecord(record);
   if (!summary) {
     kvlink::ShowWarning(kFileError,
-                        Format("Summary Record Too Short (%zu Bytes): Not Saved", record.size()));
+                        Format("Summary Record Too Short (%s): Not Saved",
+                               platform::CountOf(record.size(), "Byte", "Bytes").c_str()));
     return;
   }
   platform::OutputFile file;

@@ -321,11 +321,11 @@ void TForm1::EndUploadFile(bool lastOfBatch) {
                            expected > Upload.UploadReceivedBytes;
   if (cutByCancel) {
     kvlink::ShowWarning("Upload Cancelled",
-                        platform::Format("The upload was cancelled: %s is partial (%lu of %lu "
-                                         "bytes), kept as received and not extracted",
+                        platform::Format("The upload was cancelled: %s is partial (%lu of %s), "
+                                         "kept as received and not extracted",
                                          UploadPath().c_str(),
                                          static_cast<unsigned long>(Upload.UploadReceivedBytes),
-                                         static_cast<unsigned long>(expected)));
+                                         platform::CountOf(expected, "byte", "bytes").c_str()));
   } else if (expected > Upload.UploadReceivedBytes) {
     kvlink::ShowWarning(UploadErrorCaption(Upload.CurrentRunNumber),
                         "File Sent is Smaller than Expected");

@@ -111,9 +111,9 @@ void CloseCommPort(int slot) {
   s.comNumber = 0;
 }
 
-void WritePort(int slot, const uint8_t* bytes, size_t count) {
-  if (!IsPortOpen(slot) || count == 0) return;
-  PortSlots[slot].port.Write(bytes, count);
+size_t WritePort(int slot, const uint8_t* bytes, size_t count) {
+  if (!IsPortOpen(slot) || count == 0) return 0;
+  return PortSlots[slot].port.Write(bytes, count);
 }
 
 size_t WritePortWithoutWaiting(int slot, const uint8_t* bytes, size_t count) {

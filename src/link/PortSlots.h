@@ -41,9 +41,12 @@ int SetPortSetupCode(int slot, int code);
 void OpenCommPort(int slot, int comNumber);
 bool IsPortOpen(int slot);
 void CloseCommPort(int slot);
-// Writes synchronously (bounded in time); a closed slot takes nothing. The logger
-// port's commands, blocks and terminal lines go this way.
-void WritePort(int slot, const uint8_t* bytes, size_t count);
+// Writes synchronously (bounded in time: what the device takes in no more than its
+// bytes' wire time and a margin; the rest is dropped and counted, PortDroppedBytes).
+// Returns the bytes written; a closed slot takes nothing. The logger port's commands,
+// blocks and texts go this way, through kvlink::WritePortBytes (link/Commands.h), which
+// tells the operator when some did not go out.
+size_t WritePort(int slot, const uint8_t* bytes, size_t count);
 // Gives the port what its queue takes at once and never waits: what does not fit is
 // dropped and counted (PortDroppedBytes). The PC output ports go this way, since a
 // line fed more than it carries would otherwise hold the program at every write.

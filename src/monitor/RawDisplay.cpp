@@ -6,6 +6,7 @@
 #include <cstring>
 
 #include "forms/Forms.h"
+#include "link/Commands.h"
 #include "link/PortSlots.h"
 #include "platform/Format.h"
 #include "platform/Latin1.h"
@@ -41,10 +42,11 @@ namespace {
 constexpr uint8_t kCR = 13, kLF = 10;
 constexpr char kWake[] = "      WAKE";
 constexpr char kSleep[] = "SLEEP";
+constexpr char kTerminalLine[] = "a terminal line";
 
-void WriteLoggerPort(const std::string& bytes) {
-  kvlink::WritePort(kvlink::kLoggerSlot, reinterpret_cast<const uint8_t*>(bytes.data()),
-                    bytes.size());
+void WriteLoggerPort(const std::string& bytes, const char* what) {
+  kvlink::WritePortBytes(kvlink::kLoggerSlot, bytes.size(),
+                         reinterpret_cast<const uint8_t*>(bytes.data()), what);
 }
 
 }  // namespace
@@ -114,9 +116,9 @@ void TForm1::SendTerminalLine(bool withLineEnd) {
     AppendRawText(bytes, count);
   };
   echo(lineEnd, 2);
-  WriteLoggerPort(line);
+  WriteLoggerPort(line, kTerminalLine);
   echo(reinterpret_cast<const uint8_t*>(line.data()), line.size());
-  if (withLineEnd) kvlink::WritePort(kvlink::kLoggerSlot, lineEnd, 2);
+  if (withLineEnd) kvlink::WritePortBytes(kvlink::kLoggerSlot, 2, lineEnd, kTerminalLine);
   echo(lineEnd, 2);
 }
 
@@ -129,8 +131,8 @@ void TForm1::BTSendTextClick(Control*) {
 }
 
 void TForm1::Button1Click(Control* sender) {
-  if (sender == Button1 || sender == Button3) WriteLoggerPort(kWake);
-  if (sender == Button2 || sender == Button4) WriteLoggerPort(kSleep);
+  if (sender == Button1 || sender == Button3) WriteLoggerPort(kWake, "the wake text");
+  if (sender == Button2 || sender == Button4) WriteLoggerPort(kSleep, "the sleep text");
 }
 
 }  // namespace forms

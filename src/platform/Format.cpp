@@ -29,4 +29,21 @@ std::string Format(const char* format, ...) {
   return out;
 }
 
+std::string CountOf(uint64_t count, const char* one, const char* many) {
+  return Format("%llu %s", static_cast<unsigned long long>(count), count == 1 ? one : many);
+}
+
+std::string ShortCount(uint64_t count) {
+  auto shown = static_cast<unsigned long long>(count);
+  const char* unit = "";
+  if (shown >= 100000) {
+    for (const char* larger : {"K", "M", "G"}) {
+      shown /= 1024;
+      unit = larger;
+      if (shown < 10000) break;
+    }
+  }
+  return Format("%llu%s", shown, unit);
+}
+
 }  // namespace platform

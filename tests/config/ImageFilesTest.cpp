@@ -247,8 +247,8 @@ TEST_F(ImageFiles, AFileShorterThanItsRecordIsRefusedWithItsSizes) {
       EXPECT_EQ(dialogs.boxes[0].caption, "File Error");
       EXPECT_EQ(dialogs.boxes[0].text, "The file " + In(k.name).string() + " is too short for " +
                                            k.what + ": it holds " + std::to_string(cut) +
-                                           " bytes of the record's " + std::to_string(size) +
-                                           ". Nothing was loaded.");
+                                           (cut == 1 ? " byte" : " bytes") + " of the record's " +
+                                           std::to_string(size) + ". Nothing was loaded.");
       EXPECT_FALSE(main().AnalogPanel->Visible());
       EXPECT_FALSE(main().HardwarePanel->Visible());
       EXPECT_EQ(config::FactorySettings.CalibrationCurrent, 1);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -12,6 +13,7 @@
 #include "link/SerialFormats.h"
 #include "sim/SimEncoder.h"
 #include "support/AppHarness.h"
+#include "support/FdIo.h"
 #include "support/Pty.h"
 
 namespace {
@@ -261,6 +263,56 @@ TEST_F(LoggerCommands, AClosedPortTakesNothingAndNobodyIsTold) {
   main().BTStop->UserClick();
   EXPECT_TRUE(Nothing().empty());
   EXPECT_TRUE(h.dialogs.boxes.empty());
+}
+
+// A logger that has stopped reading: the port's device holds all it takes, and a write
+// gives up once its bytes' wire time and the margin have gone by. The first write of an
+// opening that does not go out whole is said, naming what it was and how much of it
+// went; the rest of that opening's are not, and the next opening is warned of again.
+TEST_F(LoggerCommands, AWriteTheLoggerDoesNotTakeIsSaidOncePerOpeningNamingWhatItWas) {
+  using Act = std::function<void(forms::TForm1&)>;
+  const struct Case {
+    const char* what;
+    Act act;
+    const char* said;
+  } cases[] = {
+      {"Get Setup", [](forms::TForm1& f) { f.BTGetSetup1->UserClick(); },
+       "the command Get Setup was not sent whole, 0 of its 12 bytes went out."},
+      {"Stop at 7E1",
+       [](forms::TForm1& f) {
+         f.CBHostPortSetup->SetItemIndex(kvlink::kFormat9600_7E1);
+         f.BTStop->UserClick();
+       },
+       "the stop text was not sent whole, 0 of its 18 bytes went out."},
+      {"a terminal line",
+       [](forms::TForm1& f) {
+         f.EditSendText->UserType("x");
+         f.BTSendText->UserClick();
+       },
+       "a terminal line was not sent whole, 0 of its 1 byte went out."},
+      {"Polled-Wake", [](forms::TForm1& f) { f.Button1->UserClick(); },
+       "the wake text was not sent whole, 0 of its 10 bytes went out."},
+  };
+  const auto warnings = [&] { return h.dialogs.CountCaption("Logger Port Write Timed Out"); };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    main().LoggerSetupCB->UserChoose(kvlink::kFormat1200);  // opened again: a new opening
+    ASSERT_EQ(pty.SlaveBaud(), 1200);
+    testsupport::FillUntilFull(kvlink::PortSlots[0].port.Fd());  // full from the last case on
+    h.dialogs.boxes.clear();
+    c.act(main());
+    ASSERT_EQ(h.dialogs.boxes.size(), 1u);
+    EXPECT_EQ(h.dialogs.beeps.back(), BeepKind::Exclamation);
+    EXPECT_EQ(h.dialogs.boxes[0].text,
+              std::string("\r\nThe logger port (COM1 @ 1200 Baud) took no more within the time "
+                          "its bytes need on the line: ") +
+                  c.said +
+                  " Check that the logger is connected and reading at this speed. Until the "
+                  "port is opened again, no further write that fails is reported.");
+    c.act(main());
+    main().BTGetSetup1->UserClick();
+    EXPECT_EQ(warnings(), 1) << "once per opening";
+  }
 }
 
 TEST(CommandsMenu, ItemsInTheirOrder) {

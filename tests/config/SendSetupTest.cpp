@@ -14,6 +14,8 @@
 #include "sim/SimLogger.h"
 #include "sim/SimSetup.h"
 #include "support/AppHarness.h"
+#include "support/FdIo.h"
+#include "support/Pty.h"
 
 namespace {
 
@@ -601,6 +603,38 @@ TEST_F(SendSetup, AClosedLoggerPortSendsNothingAndSaysNothing) {
   EXPECT_TRUE(sim.Received().empty());
   EXPECT_TRUE(h.dialogs.boxes.empty());
   EXPECT_EQ(main().TimeSourceCB->ItemIndex(), 0) << "the setup was still built";
+}
+
+// A logger that has stopped reading: the setup gives up after its wire time and the
+// margin, and Send Setup says the setup was not sent whole. Once the far end reads
+// again, the next press goes out whole, and nothing is said.
+TEST_F(SendSetup, ASetupTheLoggerDoesNotTakeIsSaidNotToHaveBeenSent) {
+  testsupport::Pty stalled;
+  testsupport::ComMapping com2(2, stalled.SlavePath());
+  main().LoggerPortCB->UserChoose(2);
+  main().LoggerSetupCB->UserChoose(k1200);
+  ASSERT_EQ(stalled.SlaveBaud(), 1200);
+  ChooseFullPage();
+  const size_t filled = testsupport::FillUntilFull(kvlink::PortSlots[0].port.Fd());
+  ASSERT_GT(filled, 0u);
+  main().BTSendSetup1->UserClick();
+  ASSERT_EQ(h.dialogs.boxes.size(), 1u);
+  EXPECT_EQ(h.dialogs.boxes[0].caption, "Logger Port Write Timed Out");
+  const std::string& text = h.dialogs.boxes[0].text;
+  EXPECT_NE(text.find("The logger port (COM2 @ 1200 Baud) took no more within the time its "
+                      "bytes need on the line: the setup was not sent whole, 0 of its 192 "
+                      "bytes went out."),
+            std::string::npos)
+      << text;
+
+  EXPECT_EQ(stalled.ReadFor(filled, 5000).size(), filled);
+  EXPECT_TRUE(stalled.ReadFor(1, 100).empty()) << "nothing of the setup went";
+  main().BTSendSetup1->UserClick();
+  const std::vector<uint8_t> sent = stalled.ReadFor(192, 5000);
+  ASSERT_EQ(sent.size(), 192u);
+  EXPECT_EQ(sent[0], 1);
+  EXPECT_EQ(sent[1], 1);
+  EXPECT_EQ(h.dialogs.boxes.size(), 1u);
 }
 
 }  // namespace

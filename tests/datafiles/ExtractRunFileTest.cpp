@@ -153,13 +153,14 @@ TEST_F(ExtractRunFileTest, ABadFirstHeaderStopsTheRunWithOnlyAnEmptyLog) {
 // The reader steps over what is no record one byte at a time until a valid header turns
 // up, as before; what it stepped over is counted and said once, after the run, in the
 // warning and in the debug log. Three bytes or fewer after the last record are too few
-// for a header and stay silent.
+// for a header and stay silent. The first valid header may be a false one inside the
+// damaged record, so the warning says no more than it knows: how many bytes it skipped,
+// where, and that the records near them may be missing or wrong.
 TEST_F(ExtractRunFileTest, BytesSteppedOverAreCountedAndSaidOnceAfterTheRun) {
   // Three battery records at bytes 0, 6 and 11: "ab", "c", "de".
   const Bytes good =
       RunFileBuilder().Battery({'a', 'b'}).Battery({'c'}).Battery({'d', 'e'}).bytes();
-  auto flipped = [&good](size_t at, uint8_t mask) {
-    Bytes b = good;
+  auto flipped = [](Bytes b, size_t at, uint8_t mask) {
     b[at] ^= mask;
     return b;
   };
@@ -167,25 +168,47 @@ TEST_F(ExtractRunFileTest, BytesSteppedOverAreCountedAndSaidOnceAfterTheRun) {
     b.insert(b.begin() + static_cast<std::ptrdiff_t>(at), extra.begin(), extra.end());
     return b;
   };
+  // Battery records at bytes 0 ("0"), 5, 18 ("d") and 23 ("e"); the body of the one at 5
+  // holds at its byte 12 what reads as a battery header of 7 bytes, reaching over "xy"
+  // and the whole record at 18.
+  const Bytes falseHeader = {0x07, 0x00, 0x09, 0x00};
+  const Bytes holding = RunFileBuilder()
+                            .Battery({'0'})
+                            .Battery(inserted({'a', 'b', 'c', 'x', 'y'}, 3, falseHeader))
+                            .Battery({'d'})
+                            .Battery({'e'})
+                            .bytes();
+  const Bytes recordAt18(holding.begin() + 18, holding.begin() + 23);
   struct Case {
     const char* what;
     Bytes file;
     std::string battery;  // what the extraction takes, as it always has
     long long skipped;    // 0: nothing said
     long long first;
+    std::string said;  // the warning's words on them
   };
   const Case cases[] = {
-      {"the second record's type flipped", flipped(8, 0x80), "abde", 5, 6},
-      {"the second record's size flipped", flipped(7, 0x80), "abde", 5, 6},
+      {"the second record's type flipped", flipped(good, 8, 0x80), "abde", 5, 6,
+       "5 bytes, from byte 6 to byte 10, were"},
+      {"the second record's size flipped", flipped(good, 7, 0x80), "abde", 5, 6,
+       "5 bytes, from byte 6 to byte 10, were"},
       // The first record takes a byte of the second's header, read as it stands.
-      {"the first record's size one more", flipped(0, 0x01), std::string{'a', 'b', 0x01, 'd', 'e'},
-       4, 7},
-      {"one stray byte", inserted(good, 6, {0x55}), "abcde", 1, 6},
-      {"a bad header's worth", inserted(good, 6, {0x00, 0x00, 0x09, 0x00, 0x7F}), "abcde", 5, 6},
-      {"two stray bytes apart", inserted(inserted(good, 11, {0x66}), 6, {0x55}), "abcde", 2, 6},
-      {"six bytes after the last record", inserted(good, 17, Bytes(6, 0xFF)), "abcde", 6, 17},
-      {"three bytes after the last record", inserted(good, 17, {0x01, 0x00, 0x09}), "abcde", 0, 0},
-      {"one byte after the last record", inserted(good, 17, {0x04}), "abcde", 0, 0},
+      {"the first record's size one more", flipped(good, 0, 0x01),
+       std::string{'a', 'b', 0x01, 'd', 'e'}, 4, 7, "4 bytes, from byte 7 to byte 10, were"},
+      {"one stray byte", inserted(good, 6, {0x55}), "abcde", 1, 6, "1 byte, at byte 6, was"},
+      {"a bad header's worth", inserted(good, 6, {0x00, 0x00, 0x09, 0x00, 0x7F}), "abcde", 5, 6,
+       "5 bytes, from byte 6 to byte 10, were"},
+      {"two stray bytes apart", inserted(inserted(good, 11, {0x66}), 6, {0x55}), "abcde", 2, 6,
+       "2 bytes, in 2 places between byte 6 and byte 12, were"},
+      {"six bytes after the last record", inserted(good, 17, Bytes(6, 0xFF)), "abcde", 6, 17,
+       "6 bytes, from byte 17 to byte 22, were"},
+      {"three bytes after the last record", inserted(good, 17, {0x01, 0x00, 0x09}), "abcde", 0, 0,
+       ""},
+      {"one byte after the last record", inserted(good, 17, {0x04}), "abcde", 0, 0, ""},
+      // The reader finds the false header at byte 12: its record is the rest of the
+      // damaged one's body and the whole next record; "abc" and "d" are not taken.
+      {"a damaged record holding a false header", flipped(holding, 7, 0x80),
+       "0xy" + Str(recordAt18) + "e", 7, 5, "7 bytes, from byte 5 to byte 11, were"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -203,9 +226,9 @@ TEST_F(ExtractRunFileTest, BytesSteppedOverAreCountedAndSaidOnceAfterTheRun) {
       ASSERT_EQ(dialogs_.boxes.size(), 1u);
       EXPECT_EQ(dialogs_.boxes[0].caption, "Run File Error");
       EXPECT_EQ(dialogs_.boxes[0].text,
-                "The run file " + RunFolder() + "/run.007 has " + std::to_string(c.skipped) +
-                    " damaged or stray byte(s), the first at byte " + std::to_string(c.first) +
-                    ": skipped, and the rest of the run extracted.");
+                "The run file " + RunFolder() + "/run.007 is damaged: " + c.said +
+                    " skipped in search of the next record; records near the damage may be "
+                    "missing or wrong.");
       const std::string logLine = "Skipped " + std::to_string(c.skipped) +
                                   " Bytes, the First at Byte " + std::to_string(c.first) + "\n";
       EXPECT_EQ(File("log.dat"), debug ? logLine : "");

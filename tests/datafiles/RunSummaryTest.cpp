@@ -268,13 +268,20 @@ TEST(RunSummaryRecord, DecodesEveryFieldAndRefusesAShortRecord) {
   EXPECT_FALSE(datafiles::DecodeRunSummaryRecord(shortRecord));
 }
 
-TEST_F(RunSummaryTest, AShortSummaryIsSkippedWithAWarning) {
-  Bytes body = EncodeRunSummary(Moored());
-  body.resize(200);
-  Extract(RunFileBuilder().Record(11, body).Battery({'x'}), 0);
-  EXPECT_FALSE(Exists("Summary.007"));
-  EXPECT_EQ(dialogs_.CountCaption("File Extraction Error"), 1);
-  EXPECT_TRUE(Exists("Battery.007"));
+TEST_F(RunSummaryTest, AShortSummaryIsSkippedWithAWarningGivingItsSize) {
+  for (const auto& [size, said] : {std::pair{200, "200 Bytes"}, std::pair{1, "1 Byte"}}) {
+    SCOPED_TRACE(size);
+    dialogs_.boxes.clear();
+    Bytes body = EncodeRunSummary(Moored());
+    body.resize(static_cast<size_t>(size));
+    Extract(RunFileBuilder().Record(11, body).Battery({'x'}), 0);
+    EXPECT_FALSE(Exists("Summary.007"));
+    ASSERT_EQ(dialogs_.boxes.size(), 1u);
+    EXPECT_EQ(dialogs_.boxes[0].caption, "File Extraction Error");
+    EXPECT_EQ(dialogs_.boxes[0].text,
+              std::string("Summary Record Too Short (") + said + "): Not Saved");
+    EXPECT_TRUE(Exists("Battery.007"));
+  }
 }
 
 TEST_F(RunSummaryTest, TheLastOfSeveralSummariesStands) {

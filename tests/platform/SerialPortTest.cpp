@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "platform/SerialPort.h"
+#include "support/FdIo.h"
 #include "support/Pty.h"
 #include "support/WaitUntil.h"
 
@@ -195,20 +196,7 @@ class SerialPortTest : public testing::Test {
 
   // Writes raw on the port's descriptor until the pty takes no more, so that the next
   // Write finds the port full. Returns the bytes written.
-  static size_t FillOutput(SerialPort& port) {
-    const std::vector<uint8_t> chunk = Pattern(0, 4096);
-    size_t filled = 0;
-    for (;;) {
-      ssize_t n = ::write(port.Fd(), chunk.data(), chunk.size());
-      if (n > 0) {
-        filled += static_cast<size_t>(n);
-        continue;
-      }
-      // The pty may find room again once it has moved bytes on to the far end.
-      pollfd p{port.Fd(), POLLOUT, 0};
-      if (::poll(&p, 1, 50) <= 0) return filled;
-    }
-  }
+  static size_t FillOutput(SerialPort& port) { return testsupport::FillUntilFull(port.Fd()); }
 
   // Until `count` bytes wait in the port's device, unread (at most two seconds).
   static bool QueuedInDevice(const SerialPort& port, size_t count) {

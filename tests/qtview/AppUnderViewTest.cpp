@@ -12,12 +12,14 @@
 #include <QTextDocument>
 #include <algorithm>
 #include <fstream>
+#include <limits>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "QtViewHelpers.h"
 #include "app/Application.h"
+#include "datafiles/PcPortTable.h"
 #include "datafiles/RunDirectory.h"
 #include "forms/Forms.h"
 #include "qtview/FormWindow.h"
@@ -243,6 +245,53 @@ TEST_F(AppUnderViewTest, TheWindowIsNeverSmallerThanItsDesign) {
   for (Control* c : std::initializer_list<Control*>{main->LoggerStatusGB, main->Tabs}) {
     EXPECT_LE(c->Left() + c->Width(), client.width()) << c->Name();
     EXPECT_LE(c->Top() + c->Height(), client.height()) << c->Name();
+  }
+  app::StopApplication();
+}
+
+// A PC-Logger row's name carries its port's count each second; the widest count it can
+// show, four figures and a unit, stands whole beside the row's function combo, as it does
+// on the Data Status page within its row's box.
+TEST_F(AppUnderViewTest, APcLoggerRowsCountShowsWholeBesideItsFunctionCombo) {
+  BoxAnswerer answerer(QMessageBox::Ok);
+  forms::TForm1* main = StartOnPage(&forms::TForm1::TSPCLogger);
+  ASSERT_NE(main, nullptr);
+  const int32_t most = std::numeric_limits<int32_t>::max();
+  const struct Row {
+    int32_t function;
+    int32_t count;
+    const char* shown;
+  } rows[] = {
+      {datafiles::kPortLoggerOutput, 9999, "Port 1:  Out 9999"},
+      {datafiles::kPortLoggerOutput, 99999, "Port 2:  Out 99999"},
+      {datafiles::kPortLoggerOutput, 10239999, "Port 3:  Out 9999K"},
+      {datafiles::kPortLoggerOutput, most, "Port 4:  Out 2047M"},
+      {datafiles::kPortMeterInput, 99999, "Port 5:  In  99999"},
+      {datafiles::kPortMeterInput, 10239999, "Port 6:  In  9999K"},
+      {datafiles::kPortMeterInput, most, "Port 7:  In  2047M"},
+      {datafiles::kPortLoggerOutput, 10239999, "Port 8:  Out 9999K"},
+  };
+  for (int k = 1; k <= 8; ++k) {
+    datafiles::PcPortEntry& e = datafiles::PcPorts.PcPortTable[static_cast<size_t>(k)];
+    const Row& r = rows[k - 1];
+    e.portFunction = r.function;
+    (r.function == datafiles::kPortLoggerOutput ? e.outputBytes : e.inputBytesLastSecond) = r.count;
+  }
+  main->ShowPcPortCounts();
+  RunFor(50);
+  for (int k = 1; k <= 8; ++k) {
+    SCOPED_TRACE(k);
+    auto* name = Widget<QLabel>(main->PCPort[k]);
+    auto* combo = Widget<QWidget>(main->PortTypeCB[k]);
+    ASSERT_TRUE(name && combo);
+    ASSERT_EQ(name->text().toStdString(), rows[k - 1].shown);
+    const int width = name->fontMetrics().horizontalAdvance(name->text());
+    EXPECT_LE(width, main->PCPort[k]->Width());
+    EXPECT_LE(name->x() + width, combo->x());
+    auto* row = Widget<QLabel>(main->DSPCPort[k]);
+    ASSERT_TRUE(row);
+    EXPECT_EQ(row->text(), name->text());
+    EXPECT_LE(row->fontMetrics().horizontalAdvance(row->text()), main->DSPCPort[k]->Width());
   }
   app::StopApplication();
 }

@@ -56,4 +56,21 @@ std::vector<uint8_t> ReadFor(int fd, size_t count, int timeoutMs) {
   return out;
 }
 
+size_t FillUntilFull(int fd) {
+  const std::vector<uint8_t> chunk(4096, 'f');
+  size_t filled = 0;
+  for (;;) {
+    const ssize_t n = ::write(fd, chunk.data(), chunk.size());
+    if (n > 0) {
+      filled += static_cast<size_t>(n);
+      continue;
+    }
+    // The pty may find room again once it has moved bytes on to the far end.
+    struct pollfd p {
+      fd, POLLOUT, 0
+    };
+    if (::poll(&p, 1, 50) <= 0) return filled;
+  }
+}
+
 }  // namespace testsupport

@@ -16,5 +16,8 @@ void WriteAll(int fd, const void* data, size_t count, const char* what);
 std::vector<uint8_t> ReadAvailable(int fd);
 // Reads until `count` bytes came or `timeoutMs` of wall-clock time passed.
 std::vector<uint8_t> ReadFor(int fd, size_t count, int timeoutMs);
+// Writes to a non-blocking descriptor until it has taken nothing more for 50 ms, as a
+// port's device stands once its far end has stopped reading; returns the bytes taken.
+size_t FillUntilFull(int fd);
 
 }  // namespace testsupport

@@ -53,8 +53,11 @@ void PcLoggerPage::DeclarePcLoggerPage(Form& form, TabSheet* sheet) {
   PCLoggerPanel = Make<Panel>(form, sheet, "PCLoggerPanel", 8, 44, 185, 41, "Setup is Not Loaded");
   PCLoggerPanel->SetColor(Color::clYellow);
 
-  PCInHdr = MakeHeader(form, sheet, "PCInHdr", 16, "  PC  I/O  ");
-  Label55 = MakeHeader(form, sheet, "Label55", 88, "      Port Function      ");
+  // A row's name carries its count, and its widest, "Port 8:  Out 2047M" (the largest
+  // 32-bit count), takes 93 pixels in the view's font: the names start at the page's
+  // margin of 8, and the function combo 8 pixels further in, its right edge kept.
+  PCInHdr = MakeHeader(form, sheet, "PCInHdr", 8, "  PC  I/O  ");
+  Label55 = MakeHeader(form, sheet, "Label55", 96, "      Port Function      ");
   LBCP = MakeHeader(form, sheet, "LBCP", 208, "   COM Ports   ");
   LBPorHdr = MakeHeader(form, sheet, "LBPorHdr", 288, "         Port Setup        ");
   PCOutHdr = MakeHeader(form, sheet, "PCOutHdr", 384,
@@ -62,9 +65,9 @@ void PcLoggerPage::DeclarePcLoggerPage(Form& form, TabSheet* sheet) {
 
   constexpr int kRowTop = 128, kRowStep = 28;
   PCPort =
-      MakeRow<Label, 8>(form, sheet, "PCPort%d", {16, kRowTop + 4, 70, 13, 0, kRowStep}, "Port %d");
+      MakeRow<Label, 8>(form, sheet, "PCPort%d", {8, kRowTop + 4, 96, 13, 0, kRowStep}, "Port %d");
   PortTypeCB =
-      MakeRow<ComboBox, 8>(form, sheet, "PortType%dCB", {96, kRowTop, 105, 21, 0, kRowStep});
+      MakeRow<ComboBox, 8>(form, sheet, "PortType%dCB", {104, kRowTop, 97, 21, 0, kRowStep});
   DeckPortCB =
       MakeRow<ComboBox, 8>(form, sheet, "DeckPort%dCB", {208, kRowTop, 73, 21, 0, kRowStep});
   DeckSetupCB =
@@ -78,7 +81,7 @@ void PcLoggerPage::DeclarePcLoggerPage(Form& form, TabSheet* sheet) {
   PCInBacklog =
       MakeRow<Label, 8>(form, sheet, "PCInBacklog%d", {392, kRowTop + 4, 210, 13, 0, kRowStep}, "");
   PCOutDropped =
-      MakeRow<Label, 8>(form, sheet, "PCOutDropped%d", {16, kRowTop + 16, 80, 13, 0, kRowStep}, "");
+      MakeRow<Label, 8>(form, sheet, "PCOutDropped%d", {8, kRowTop + 16, 80, 13, 0, kRowStep}, "");
   SetUpDownRange(UDDeckType, 1, 4, 2);
   SetUpDownRange(UDOutPort, 1, 9, 1);
 
