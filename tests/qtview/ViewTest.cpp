@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -505,6 +506,36 @@ TEST_F(ViewTest, APersonsMaximiseAndRestoreLeaveTheFormAtTheWindowsSize) {
   // Whatever size the platform restored to, form and window agree on it.
   EXPECT_EQ(QSize(s.form->ClientWidth(), s.form->ClientHeight()), window->Client()->size());
   EXPECT_EQ(window->Client()->size(), designed);
+}
+
+// A window that starts maximised, at the size a maximised window leaves in the host setup
+// file (the screen's), restores onto the screen: its frame, title bar included, within
+// the screen's free area, at the size the form had.
+TEST_F(ViewTest, AWindowThatStartsMaximisedRestoresOntoTheScreen) {
+  Sample s;
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  s.form->SetPosition(Position::ScreenCenter);
+  s.form->SetBounds(0, 0, area.width(), area.height());
+  const QSize client(s.form->ClientWidth(), s.form->ClientHeight());
+  s.form->SetWindowState(WindowState::Maximized);
+  s.form->Show();
+  qtview::FormWindow* window = View().WindowOf(s.form.get());
+  // A window manager maximises and restores in its own time (and a fault never settles).
+  if (!RunUntil([&] { return window->isMaximized() && window->Client()->size() != client; }))
+    GTEST_SKIP() << "nothing maximises windows on this display (an X server without a window "
+                    "manager)";
+  window->setWindowState(Qt::WindowNoState);  // a person's restore
+  RunUntil([&] {
+    return s.form->GetWindowState() == WindowState::Normal &&
+           area.contains(window->frameGeometry()) && window->Client()->size() == client;
+  });
+  EXPECT_EQ(s.form->GetWindowState(), WindowState::Normal);
+  const QRect frame = window->frameGeometry();
+  EXPECT_TRUE(area.contains(frame))
+      << "frame at " << frame.x() << "," << frame.y() << ", " << frame.width() << " x "
+      << frame.height() << ", on " << area.width() << " x " << area.height();
+  EXPECT_EQ(window->Client()->size(), client);
+  EXPECT_EQ(QSize(s.form->ClientWidth(), s.form->ClientHeight()), client);
 }
 
 TEST_F(ViewTest, WindowsArePlacedAsTheirPositionSays) {
