@@ -1,6 +1,8 @@
 #include "qtview/FormWindow.h"
 
 #include <QCloseEvent>
+#include <QKeyEvent>
+#include <QKeySequence>
 #include <QMenuBar>
 #include <QResizeEvent>
 #include <algorithm>
@@ -106,6 +108,18 @@ void FormWindow::closeEvent(QCloseEvent* event) {
   // The toolkit decided: the main form ended the program, a secondary form hid itself
   // (which hid this window too), or a handler kept the window open.
   if (!view_.Shows(form, this) || toolkit::Terminated() || !form->Visible()) event->accept();
+}
+
+// Escape closes the window as its close box would, so that a window can be closed where
+// the desktop draws no close box (a kiosk, a remote session, a tiling window manager). It
+// comes here only when the control with the keyboard focus left it: an open combo box's
+// list takes it first, and closes. The main window keeps its Exit question and ignores it.
+void FormWindow::keyPressEvent(QKeyEvent* event) {
+  if (!event->matches(QKeySequence::Cancel) || form_ == toolkit::MainFormOf()) {
+    QWidget::keyPressEvent(event);
+    return;
+  }
+  close();
 }
 
 }  // namespace qtview

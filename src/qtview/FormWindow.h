@@ -1,6 +1,6 @@
 // The top-level window of one toolkit Form: an optional menu bar on top of a client
 // widget that is exactly the form's client size. A person's resize and close are fed
-// back to the form.
+// back to the form; Escape closes a window other than the main one as its close box does.
 #pragma once
 
 #include <QSize>
@@ -37,6 +37,7 @@ class FormWindow : public QWidget {
  protected:
   void changeEvent(QEvent* event) override;
   void closeEvent(QCloseEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
   void resizeEvent(QResizeEvent* event) override;
 
  private:

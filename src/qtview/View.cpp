@@ -120,9 +120,7 @@ void View::FormShown(toolkit::Form& form) {
     window->raise();
     return;
   }
-  window->show();
-  window->raise();
-  window->activateWindow();
+  Reveal(form, *window);
 }
 
 void View::FormHidden(toolkit::Form& form) {
@@ -134,10 +132,18 @@ void View::SyncVisibility(toolkit::Form& form, FormWindow& window) {
     window.hide();
   } else if (!window.isVisible() && !toolkit::Terminated()) {
     // Once the program is ending, a closed main window stays closed.
-    window.show();
-    window.raise();
-    window.activateWindow();
+    Reveal(form, window);
   }
+}
+
+void View::Reveal(toolkit::Form& form, FormWindow& window) {
+  // The state goes on last, once the window is placed and sized: a window minimised or
+  // maximised before its move took the move for its client area's and kept where it was
+  // then as the place it restores to, its title bar above the screen's top.
+  window.ApplyWindowState(form.GetWindowState());
+  window.show();
+  window.raise();
+  window.activateWindow();
 }
 
 void View::Place(toolkit::Form& form, FormWindow& window) {

@@ -70,6 +70,8 @@ class View : public toolkit::View {
   // Showing an error failed as well: the terminal is told.
   static void ErrorNotShown();
   void SyncVisibility(toolkit::Form& form, FormWindow& window);
+  // Shows a hidden window in its form's state, to the front.
+  void Reveal(toolkit::Form& form, FormWindow& window);
   void Place(toolkit::Form& form, FormWindow& window);
   // Deletes a window or timer; later when inside one of its own events.
   void Dispose(QObject* object);

@@ -90,6 +90,7 @@ void ListBox::Clear() {
   numbers_.clear();
   selected_.clear();
   itemIndex_ = -1;
+  anchor_ = -1;
   Changed();
 }
 
@@ -98,6 +99,7 @@ void ListBox::SetItems(std::vector<std::string> items) {
   numbers_.assign(items_.size(), -1);
   selected_.assign(items_.size(), false);
   itemIndex_ = -1;
+  anchor_ = -1;
   Changed();
 }
 
@@ -133,17 +135,41 @@ void ListBox::SetSelected(int index, bool selected) {
   Changed();
 }
 
-void ListBox::UserSelect(int index) {
+void ListBox::UserSelect(int index, SelectHow how) {
   if (!Enabled()) return;
   EndTyping();
   if (index >= Count()) index = -1;
-  if (multiSelect_ && index >= 0) {
-    itemIndex_ = index;
-    selected_[index] = !selected_[index];
-    Changed();
-  } else {
+  if (!multiSelect_ || index < 0) {
     SetItemIndex(index);
+    Fire(OnClick);
+    return;
   }
+  if (how == SelectHow::Range && anchor_ < 0) how = SelectHow::Alone;
+  switch (how) {
+    case SelectHow::Alone:
+      std::fill(selected_.begin(), selected_.end(), false);
+      selected_[index] = true;
+      anchor_ = index;
+      break;
+    case SelectHow::Toggle:
+      selected_[index] = !selected_[index];
+      anchor_ = index;
+      break;
+    case SelectHow::Range:
+      for (int i = 0; i < Count(); ++i)
+        selected_[i] = i >= std::min(anchor_, index) && i <= std::max(anchor_, index);
+      break;
+  }
+  itemIndex_ = index;
+  Changed();
+  Fire(OnClick);
+}
+
+void ListBox::UserSelectAll() {
+  if (!Enabled() || !multiSelect_) return;
+  EndTyping();
+  std::fill(selected_.begin(), selected_.end(), true);
+  Changed();
   Fire(OnClick);
 }
 

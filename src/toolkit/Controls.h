@@ -226,9 +226,18 @@ class ListBox : public Control {
   bool Selected(int index) const;
   void SetSelected(int index, bool selected);
 
-  // A person's click on an item (-1: on no item): selects it (toggles it in a
-  // multi-select list) and fires OnClick.
-  void UserSelect(int index);
+  // How a person's click (or Space, or a move of the keyboard's cursor) selects in a
+  // multi-select list, as in every desktop list: the item alone (a plain click), the
+  // one item added or removed (Ctrl), or the items from the anchor to it (Shift). The
+  // anchor is the item last clicked without Shift.
+  enum class SelectHow { Alone, Toggle, Range };
+  // A person's click on an item (-1: on no item, which leaves the selection): selects it
+  // as `how` says (a single-select list selects it alone whatever `how`), makes it the
+  // item index and fires OnClick.
+  void UserSelect(int index, SelectHow how = SelectHow::Alone);
+  // Ctrl+A: selects every item of a multi-select list and fires OnClick; a single-select
+  // list does nothing.
+  void UserSelectAll();
 
  private:
   std::vector<std::string> items_;
@@ -236,6 +245,7 @@ class ListBox : public Control {
   std::vector<bool> selected_;
   bool multiSelect_ = false;
   int itemIndex_ = -1;
+  int anchor_ = -1;  // where a Shift+click's range starts; -1: none yet
 };
 
 // A framed group of radio buttons, one per item, at most one chosen.

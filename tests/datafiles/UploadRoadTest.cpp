@@ -86,10 +86,15 @@ class UploadRoad : public ::testing::Test {
     const int want = static_cast<int>(runs.Runs().size());
     ASSERT_TRUE(h.RunUntil([&] { return main().LBProfiles->Count() == want; }, 3000));
   }
-  // Selects the lines and presses Upload; the save dialog is accepted in the folder under
-  // the name it proposes, or the one `typed` there.
+  // Selects the lines as a person does, the first with a plain click and the others with
+  // Ctrl+click, and presses Upload; the save dialog is accepted in the folder under the
+  // name it proposes, or the one `typed` there.
   void Upload(std::initializer_list<int> lines, const std::string& typed = "") {
-    for (int line : lines) main().LBProfiles->UserSelect(line);
+    auto how = toolkit::ListBox::SelectHow::Alone;
+    for (int line : lines) {
+      main().LBProfiles->UserSelect(line, how);
+      how = toolkit::ListBox::SelectHow::Toggle;
+    }
     if (typed.empty())
       h.dialogs.QueueProposedNameIn(h.folder);
     else
@@ -159,6 +164,26 @@ TEST_F(UploadRoad, SeveralRunsLeaveFilesIdenticalToTheLoggers) {
   EXPECT_EQ(main().UpLoadPB->Max(), 400);
   EXPECT_EQ(h.dialogs.boxes.size(), 0u);
   EXPECT_FALSE(main().TTimeout->Enabled());
+}
+
+// A plain click on a run after a batch selects that run alone, however often it is
+// clicked: the next batch is that run only.
+TEST_F(UploadRoad, APlainClickAfterABatchUploadsOnlyTheClickedRun) {
+  ASSERT_NO_FATAL_FAILURE(Connect({MakeRun(1, 1500), MakeRun(2, 1500), MakeRun(3, 1500)}));
+  ASSERT_NO_FATAL_FAILURE(Upload({0, 2}));
+  ASSERT_TRUE(Ended());
+  sim.ClearCommands();
+  main().LBProfiles->UserSelect(1);
+  ASSERT_NO_FATAL_FAILURE(Upload({1}));  // clicked a second time
+  EXPECT_EQ(datafiles::Upload.UploadFilesRemaining, 1);
+  EXPECT_EQ(h.dialogs.fileRequests.back().fileName, "run.002");
+  ASSERT_TRUE(Ended());
+  std::vector<int> requested;
+  for (const auto& command : sim.Commands())
+    if (command.code == sim::kCmdRequestUpload) requested.push_back(command.arg16);
+  EXPECT_EQ(requested, std::vector<int>{2});
+  EXPECT_EQ(ReadFile(RunPath(2)), runs.Runs()[1].file);
+  EXPECT_EQ(h.dialogs.boxes.size(), 0u);
 }
 
 TEST_F(UploadRoad, AFirstBlockNumberedLikeThePreviousEndBlockIsWritten) {

@@ -1,6 +1,7 @@
 // The whole application under the view, as main runs it: started, its loop run with
 // its timers ticking, ended by closing the main window, torn down.
 #include <QApplication>
+#include <QComboBox>
 #include <QFontInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -294,6 +295,70 @@ TEST_F(AppUnderViewTest, APcLoggerRowsCountShowsWholeBesideItsFunctionCombo) {
     EXPECT_LE(row->fontMetrics().horizontalAdvance(row->text()), main->DSPCPort[k]->Width());
   }
   app::StopApplication();
+}
+
+// Escape closes each of the program's own windows as its close box would, wherever the
+// keyboard focus is in it; an open combo box's list takes the first Escape and closes.
+// The main window stays: it ends only through Exit's question or its close box.
+TEST_F(AppUnderViewTest, EscapeClosesEveryWindowButTheMainOneAsItsCloseBoxWould) {
+  BoxAnswerer answerer(QMessageBox::Ok);
+  app::StartApplication();
+  auto* main = static_cast<forms::TForm1*>(app::FindForm("TForm1"));
+  ASSERT_NE(main, nullptr);
+  // In a logging mode the test dialog's close hides the Real Time Data page again.
+  main->MenuMoored->UserClick();
+  ASSERT_FALSE(main->TSRealTime->TabVisible());
+
+  // Escape where the person is: the focus is on `control` (nullptr: on the window).
+  auto escapeAt = [&](Form* form, const char* control) {
+    QWidget* window = View().WidgetOf(form);
+    QWidget* at = control ? Widget<QWidget>(form->Find(control)) : window;
+    at->setFocus(Qt::OtherFocusReason);
+    QTest::keyClick(window->focusWidget() ? window->focusWidget() : window, Qt::Key_Escape);
+  };
+  struct Case {
+    const char* form;
+    const char* focus;
+  };
+  const Case cases[] = {
+      {"TForm2", "Button1"},
+      {"TSleepForm", "METime"},
+      {"TAnnotationForm", "EDITAnnotation"},
+      {"TTestPortForm", "CBTestPort"},
+      {"TStatsForm", nullptr},
+      {"TMuxIDForm", "UDMuxID"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.form);
+    Form* form = app::FindForm(c.form);
+    ASSERT_NE(form, nullptr);
+    form->Show();
+    QWidget* window = View().WidgetOf(form);
+    ASSERT_TRUE(window && window->isVisible());
+    if (form->Name() == "TTestPortForm") {
+      form->Find<Button>("BTTestPort")->UserClick();
+      ASSERT_TRUE(main->TSRealTime->TabVisible());
+      auto* combo = Widget<QComboBox>(form->Find("CBTestPort"));
+      combo->showPopup();
+      ASSERT_TRUE(RunUntil([] { return QApplication::activePopupWidget() != nullptr; }));
+      QWidget* popup = QApplication::activePopupWidget();
+      QTest::keyClick(popup->focusWidget() ? popup->focusWidget() : popup, Qt::Key_Escape);
+      ASSERT_TRUE(RunUntil([] { return QApplication::activePopupWidget() == nullptr; }));
+      EXPECT_TRUE(form->Visible()) << "the list closed, not the window";
+    }
+    escapeAt(form, c.focus);
+    EXPECT_FALSE(form->Visible());
+    EXPECT_FALSE(window->isVisible());
+  }
+  // The test dialog's close did what its close box does: the page is hidden again.
+  EXPECT_FALSE(main->TSRealTime->TabVisible());
+
+  escapeAt(main, "BTGetDirectory");
+  RunFor(50);
+  EXPECT_TRUE(main->Visible());
+  EXPECT_TRUE(View().WidgetOf(main)->isVisible());
+  EXPECT_FALSE(Terminated());
+  EXPECT_TRUE(answerer.Seen().empty());
 }
 
 }  // namespace

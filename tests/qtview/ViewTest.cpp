@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
+#include <QGuiApplication>
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
@@ -18,6 +19,8 @@
 #include <QTabWidget>
 #include <QTest>
 #include <QTimer>
+#include <functional>
+#include <string>
 
 #include "QtViewHelpers.h"
 #include "qtview/FormWindow.h"
@@ -323,22 +326,60 @@ TEST_F(ViewTest, CheckBoxDesignTextAndUnderlineReachTheWidgets) {
   EXPECT_FALSE(Widget<QLabel>(header)->font().underline());
 }
 
-TEST_F(ViewTest, MultiSelectListTogglesTheToolkitsSelection) {
+// A multi-select list selects as a desktop list does, by mouse and by keyboard, and what
+// Qt shows is the toolkit's selection after each step.
+TEST_F(ViewTest, AMultiSelectListSelectsAsADesktopListDoes) {
   Sample s;
   s.list->SetMultiSelect(true);
+  s.list->SetBounds(220, 230, 150, 120);
+  s.list->SetItems({"a.dat", "b.dat", "c.dat", "d.dat"});
   s.form->Show();
   auto* list = Widget<QListWidget>(s.list);
-  auto click = [&](int row) {
-    QTest::mouseClick(list->viewport(), Qt::LeftButton, {},
-                      list->visualItemRect(list->item(row)).center());
+  auto click = [&](int row, Qt::KeyboardModifiers modifiers = {}) {
+    return [=] {
+      QTest::mouseClick(list->viewport(), Qt::LeftButton, modifiers,
+                        list->visualItemRect(list->item(row)).center());
+    };
   };
-  click(0);
-  click(2);
-  click(0);
-  EXPECT_EQ(s.listClicks, 3);
-  EXPECT_FALSE(s.list->Selected(0));
-  EXPECT_TRUE(s.list->Selected(2));
-  for (int row = 0; row < 3; ++row) EXPECT_EQ(list->item(row)->isSelected(), s.list->Selected(row));
+  auto key = [&](Qt::Key k, Qt::KeyboardModifiers modifiers = {}) {
+    return [=] { QTest::keyClick(list, k, modifiers); };
+  };
+  struct Step {
+    const char* name;
+    std::function<void()> input;
+    std::string selected;  // one 0/1 per item
+    int clicks;            // OnClick events so far
+  };
+  const Step steps[] = {
+      {"click", click(0), "1000", 1},
+      {"Ctrl+click adds", click(2, Qt::ControlModifier), "1010", 2},
+      {"a plain click selects alone", click(1), "0100", 3},
+      {"the same again", click(1), "0100", 4},
+      {"Shift+click spans from the anchor", click(3, Qt::ShiftModifier), "0111", 5},
+      {"Ctrl+click removes", click(2, Qt::ControlModifier), "0101", 6},
+      {"Ctrl+A", key(Qt::Key_A, Qt::ControlModifier), "1111", 7},
+      {"Home selects the first alone", key(Qt::Key_Home), "1000", 8},
+      {"Shift+Down extends", key(Qt::Key_Down, Qt::ShiftModifier), "1100", 9},
+      {"Shift+Down again", key(Qt::Key_Down, Qt::ShiftModifier), "1110", 10},
+      {"Ctrl+Down moves the cursor only", key(Qt::Key_Down, Qt::ControlModifier), "1110", 10},
+      {"Ctrl+Space adds the cursor's item", key(Qt::Key_Space, Qt::ControlModifier), "1111", 11},
+      {"Up selects alone", key(Qt::Key_Up), "0010", 12},
+      {"Space selects the cursor's item alone", key(Qt::Key_Space), "0010", 13},
+  };
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.name);
+    step.input();
+    std::string selected, shown;
+    for (int row = 0; row < s.list->Count(); ++row) {
+      selected += s.list->Selected(row) ? '1' : '0';
+      shown += list->item(row)->isSelected() ? '1' : '0';
+    }
+    EXPECT_EQ(selected, step.selected);
+    EXPECT_EQ(shown, step.selected);
+    EXPECT_EQ(s.listClicks, step.clicks);
+  }
+  EXPECT_EQ(s.list->ItemIndex(), 2);
+  EXPECT_EQ(list->currentRow(), 2);
 }
 
 TEST_F(ViewTest, TabsFollowTheToolkitsChoiceAfterAClick) {
@@ -465,6 +506,36 @@ TEST_F(ViewTest, APersonsMaximiseAndRestoreLeaveTheFormAtTheWindowsSize) {
   // Whatever size the platform restored to, form and window agree on it.
   EXPECT_EQ(QSize(s.form->ClientWidth(), s.form->ClientHeight()), window->Client()->size());
   EXPECT_EQ(window->Client()->size(), designed);
+}
+
+// A window that starts maximised, at the size a maximised window leaves in the host setup
+// file (the screen's), restores onto the screen: its frame, title bar included, within
+// the screen's free area, at the size the form had.
+TEST_F(ViewTest, AWindowThatStartsMaximisedRestoresOntoTheScreen) {
+  Sample s;
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  s.form->SetPosition(Position::ScreenCenter);
+  s.form->SetBounds(0, 0, area.width(), area.height());
+  const QSize client(s.form->ClientWidth(), s.form->ClientHeight());
+  s.form->SetWindowState(WindowState::Maximized);
+  s.form->Show();
+  qtview::FormWindow* window = View().WindowOf(s.form.get());
+  // A window manager maximises and restores in its own time (and a fault never settles).
+  if (!RunUntil([&] { return window->isMaximized() && window->Client()->size() != client; }))
+    GTEST_SKIP() << "nothing maximises windows on this display (an X server without a window "
+                    "manager)";
+  window->setWindowState(Qt::WindowNoState);  // a person's restore
+  RunUntil([&] {
+    return s.form->GetWindowState() == WindowState::Normal &&
+           area.contains(window->frameGeometry()) && window->Client()->size() == client;
+  });
+  EXPECT_EQ(s.form->GetWindowState(), WindowState::Normal);
+  const QRect frame = window->frameGeometry();
+  EXPECT_TRUE(area.contains(frame))
+      << "frame at " << frame.x() << "," << frame.y() << ", " << frame.width() << " x "
+      << frame.height() << ", on " << area.width() << " x " << area.height();
+  EXPECT_EQ(window->Client()->size(), client);
+  EXPECT_EQ(QSize(s.form->ClientWidth(), s.form->ClientHeight()), client);
 }
 
 TEST_F(ViewTest, WindowsArePlacedAsTheirPositionSays) {

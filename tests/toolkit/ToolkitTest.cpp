@@ -3,6 +3,8 @@
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
+#include <string>
+#include <vector>
 
 #include "support/ScriptedDialogs.h"
 #include "toolkit/Toolkit.h"
@@ -90,17 +92,80 @@ TEST_F(ToolkitTest, NothingChosenAndDisabledControls) {
   EXPECT_EQ(events, (std::vector<std::string>{"tick"}));
 }
 
-TEST_F(ToolkitTest, MultiSelectListToggles) {
+// A multi-select list selects as a desktop list does: a plain click the item alone,
+// Ctrl+click one item added or removed, Shift+click the range from the last item clicked
+// without Shift, Ctrl+A everything.
+TEST_F(ToolkitTest, MultiSelectListSelectsAsADesktopListDoes) {
+  using How = ListBox::SelectHow;
+  struct Click {
+    int index;
+    How how;
+  };
+  struct Case {
+    const char* name;
+    std::vector<Click> clicks;
+    std::string selected;  // one 0/1 per item, after the clicks
+    int itemIndex;
+  };
+  const Case cases[] = {
+      {"a click after a batch selects that item alone",
+       {{0, How::Alone}, {2, How::Toggle}, {1, How::Alone}},
+       "01000",
+       1},
+      {"the same item clicked twice stays selected",
+       {{1, How::Alone}, {1, How::Alone}},
+       "01000",
+       1},
+      {"Ctrl+click adds and removes one", {{0, How::Alone}, {3, How::Toggle}}, "10010", 3},
+      {"Ctrl+click removes", {{0, How::Alone}, {3, How::Toggle}, {0, How::Toggle}}, "00010", 0},
+      {"Shift+click spans from the anchor", {{1, How::Alone}, {3, How::Range}}, "01110", 3},
+      {"Shift+click upwards", {{3, How::Alone}, {0, How::Range}}, "11110", 0},
+      {"the anchor stays through Shift+clicks",
+       {{2, How::Alone}, {4, How::Range}, {0, How::Range}},
+       "11100",
+       0},
+      {"a Ctrl+click moves the anchor",
+       {{0, How::Alone}, {3, How::Toggle}, {4, How::Range}},
+       "00011",
+       4},
+      {"Shift+click with no anchor selects the item alone", {{2, How::Range}}, "00100", 2},
+      {"a click on no item keeps the selection", {{1, How::Alone}, {-1, How::Alone}}, "01000", -1},
+  };
   list->SetMultiSelect(true);
-  list->UserSelect(0);
-  list->UserSelect(2);
-  EXPECT_TRUE(list->Selected(0));
-  EXPECT_TRUE(list->Selected(2));
-  list->UserSelect(0);
-  EXPECT_FALSE(list->Selected(0));
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    list->SetItems({"a", "b", "c", "d", "e"});
+    events.clear();
+    for (const Click& k : c.clicks) list->UserSelect(k.index, k.how);
+    std::string selected;
+    for (int i = 0; i < list->Count(); ++i) selected += list->Selected(i) ? '1' : '0';
+    EXPECT_EQ(selected, c.selected);
+    EXPECT_EQ(list->ItemIndex(), c.itemIndex);
+    EXPECT_EQ(events, std::vector<std::string>(c.clicks.size(), "list")) << "every click fires";
+  }
+
+  // Ctrl+A selects everything; the list emptied forgets its selection and its anchor.
+  events.clear();
+  list->UserSelectAll();
+  EXPECT_EQ(events, (std::vector<std::string>{"list"}));
+  for (int i = 0; i < list->Count(); ++i) EXPECT_TRUE(list->Selected(i)) << i;
   list->Clear();
-  EXPECT_EQ(list->Count(), 0);
   EXPECT_FALSE(list->Selected(2));
+  list->SetItems({"a", "b", "c"});
+  list->UserSelect(2, How::Range);
+  EXPECT_FALSE(list->Selected(1)) << "the anchor went with the old items";
+
+  // A single-select list selects the item alone however it is clicked, and has no Ctrl+A.
+  list->SetMultiSelect(false);
+  list->SetItems({"a", "b", "c"});
+  list->UserSelect(0);
+  list->UserSelect(2, How::Toggle);
+  EXPECT_FALSE(list->Selected(0));
+  EXPECT_TRUE(list->Selected(2));
+  events.clear();
+  list->UserSelectAll();
+  EXPECT_TRUE(events.empty());
+  EXPECT_FALSE(list->Selected(1));
 }
 
 TEST_F(ToolkitTest, OwnVisibleFlagAndChangeNotices) {

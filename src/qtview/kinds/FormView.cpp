@@ -28,7 +28,8 @@ void Refresh(View&, toolkit::Control& control, QObject& object) {
     window.setWindowFlag(Qt::WindowStaysOnTopHint, onTop);
     if (shown) window.show();
   }
-  window.ApplyWindowState(form.GetWindowState());
+  // A window not shown takes its state as it is shown, once placed (View::Reveal).
+  if (window.isVisible()) window.ApplyWindowState(form.GetWindowState());
   // A minimised or maximised window keeps the size its state gives it.
   if (form.GetWindowState() == toolkit::WindowState::Normal)
     window.FollowClientSize(std::max(0, form.ClientWidth()), std::max(0, form.ClientHeight()));

@@ -1,10 +1,13 @@
-// A list box. Its selection is the toolkit's: a click on an item (or on no item) is fed
-// to ListBox::UserSelect and Qt's own selection logic never sees it; the keyboard's
-// moves of a single-selection list arrive through currentRowChanged, Space toggles an
-// item of a multi-selection list.
+// A list box. Its selection is the toolkit's: a click on an item (or on no item), Space
+// and the keyboard's moves of a multi-select list are fed to ListBox::UserSelect with the
+// way their modifiers select (plain, Ctrl, Shift), Ctrl+A to UserSelectAll, and Qt's own
+// selection logic never sees them; Ctrl with a move moves only the keyboard's cursor. The
+// keyboard's moves of a single-selection list arrive through currentRowChanged.
 #include <QKeyEvent>
+#include <QKeySequence>
 #include <QListWidget>
 #include <QMouseEvent>
+#include <optional>
 
 #include "qtview/Kinds.h"
 #include "qtview/View.h"
@@ -14,9 +17,47 @@
 namespace qtview {
 namespace {
 
+// Qt's list, with its own answer to where a key moves the keyboard's cursor.
+class ListWidget : public QListWidget {
+ public:
+  using QListWidget::QListWidget;
+  // The row `key` moves the cursor to, as Qt moves it; nothing for a key that moves none.
+  std::optional<int> RowAfterMove(int key, Qt::KeyboardModifiers modifiers) {
+    const auto move = CursorMoveOf(key);
+    if (!move) return std::nullopt;
+    return moveCursor(*move, modifiers).row();
+  }
+
+ private:
+  static std::optional<CursorAction> CursorMoveOf(int key) {
+    switch (key) {
+      case Qt::Key_Up:
+        return MoveUp;
+      case Qt::Key_Down:
+        return MoveDown;
+      case Qt::Key_Home:
+        return MoveHome;
+      case Qt::Key_End:
+        return MoveEnd;
+      case Qt::Key_PageUp:
+        return MovePageUp;
+      case Qt::Key_PageDown:
+        return MovePageDown;
+      default:
+        return std::nullopt;
+    }
+  }
+};
+
+toolkit::ListBox::SelectHow HowOf(Qt::KeyboardModifiers modifiers) {
+  if (modifiers & Qt::ShiftModifier) return toolkit::ListBox::SelectHow::Range;
+  if (modifiers & Qt::ControlModifier) return toolkit::ListBox::SelectHow::Toggle;
+  return toolkit::ListBox::SelectHow::Alone;
+}
+
 class ListFilter : public QObject {
  public:
-  ListFilter(View& view, toolkit::ListBox& list, QListWidget* widget)
+  ListFilter(View& view, toolkit::ListBox& list, ListWidget* widget)
       : QObject(widget), view_(view), list_(&list), widget_(widget) {
     widget->installEventFilter(this);
     widget->viewport()->installEventFilter(this);
@@ -26,21 +67,46 @@ class ListFilter : public QObject {
   bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // A key in a multi-select list; true when it was the toolkit's.
+  bool MultiSelectKey(const QKeyEvent& key);
+  void Select(int row, toolkit::ListBox::SelectHow how) {
+    toolkit::ListBox* list = list_;
+    view_.Person(list, widget_, [list, row, how] { list->UserSelect(row, how); });
+  }
+
   View& view_;
   toolkit::ListBox* list_;
-  QListWidget* widget_;
+  ListWidget* widget_;
 };
 
-bool ListFilter::eventFilter(QObject* watched, QEvent* event) {
-  toolkit::ListBox* list = list_;
-  if (!view_.Shows(list, widget_)) return false;
-  if (watched == widget_ && event->type() == QEvent::KeyPress) {
-    if (static_cast<QKeyEvent*>(event)->key() != Qt::Key_Space || !list->MultiSelect())
-      return false;
-    const int row = widget_->currentRow();
-    view_.Person(list, widget_, [list, row] { list->UserSelect(row); });
+bool ListFilter::MultiSelectKey(const QKeyEvent& key) {
+  if (key.matches(QKeySequence::SelectAll)) {
+    toolkit::ListBox* list = list_;
+    view_.Person(list, widget_, [list] { list->UserSelectAll(); });
     return true;
   }
+  if (key.key() == Qt::Key_Space) {
+    Select(widget_->currentRow(), HowOf(key.modifiers()));
+    return true;
+  }
+  const std::optional<int> row = widget_->RowAfterMove(key.key(), key.modifiers());
+  if (!row) return false;
+  if (*row < 0) return true;
+  if (key.modifiers() & Qt::ControlModifier) {
+    // Ctrl with a move moves the keyboard's cursor only, for a Ctrl+Space there; the
+    // cursor is the widget's, as its keyboard focus is.
+    widget_->selectionModel()->setCurrentIndex(widget_->model()->index(*row, 0),
+                                               QItemSelectionModel::NoUpdate);
+    return true;
+  }
+  Select(*row, HowOf(key.modifiers()));
+  return true;
+}
+
+bool ListFilter::eventFilter(QObject* watched, QEvent* event) {
+  if (!view_.Shows(list_, widget_)) return false;
+  if (watched == widget_ && event->type() == QEvent::KeyPress)
+    return list_->MultiSelect() && MultiSelectKey(*static_cast<QKeyEvent*>(event));
   if (watched != widget_->viewport()) return false;
   switch (event->type()) {
     case QEvent::MouseButtonPress:
@@ -49,7 +115,7 @@ bool ListFilter::eventFilter(QObject* watched, QEvent* event) {
       if (mouse->button() != Qt::LeftButton) return false;
       const int row = widget_->indexAt(mouse->position().toPoint()).row();
       widget_->setFocus(Qt::MouseFocusReason);
-      view_.Person(list, widget_, [list, row] { list->UserSelect(row); });
+      Select(row, HowOf(mouse->modifiers()));
       return true;
     }
     case QEvent::MouseButtonRelease:
@@ -71,12 +137,15 @@ struct ListItems {
 QObject* Create(View& view, toolkit::Control& control) {
   QWidget* parent = view.ContainerFor(control.Parent());
   if (!parent) return nullptr;
-  auto* list = new QListWidget(parent);
+  auto* list = new ListWidget(parent);
   auto* box = static_cast<toolkit::ListBox*>(&control);
   new ListFilter(view, *box, list);
   QObject::connect(list, &QListWidget::currentRowChanged, list, [&view, box, list](int row) {
+    // A multi-select list's cursor moved by Ctrl and a move is no selection, and the
+    // refresh after a person's action would put it back.
+    if (!view.Shows(box, list) || box->MultiSelect()) return;
     view.Person(box, list, [box, row] {
-      if (!box->MultiSelect() && row != box->ItemIndex()) box->UserSelect(row);
+      if (row != box->ItemIndex()) box->UserSelect(row);
     });
   });
   return list;
