@@ -4,15 +4,18 @@
 // person sets it, with a continuous archive recording. COM2 is a pty of the bench's own
 // whose far end nobody reads, so the port's queue is full a few seconds in and stays
 // full. From the first record of unit 1 it measures SECONDS seconds of the event loop:
-// the time between the starts of successive 5 ms timer events (the loop's gaps) and the
-// 5 ms handler itself; then it runs on until no record has come for two seconds, stops
-// the recording, reads what the far end holds and prints what it saw. With --no-output
-// the row stays 'In Active': the same program and stream without the output, for the
-// gaps the machine itself makes.
+// the time between the starts of successive 5 ms timer events (the loop's gaps), each
+// also less the time the main thread waited in it for a processor (the program's own
+// gap), and the 5 ms handler itself; then it runs on until no record has come for two
+// seconds, stops the recording, reads what the far end holds and prints what it saw.
+// With --no-output the row stays 'In Active': the same program and stream without the
+// output, for the gaps of the same machine without it.
 //   KVHOST_COM1=LINK QT_QPA_PLATFORM=offscreen bench_pc_output SECONDS ARCHIVE [--no-output]
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTimer>
+#include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -20,6 +23,7 @@
 #include <string>
 
 #include "CpuReport.h"
+#include "SchedStat.h"
 #include "TickTimes.h"
 #include "TimerTicks.h"
 #include "Unattended.h"
@@ -62,34 +66,69 @@ bool SetUp(forms::TForm1* main, bool output) {
 }
 
 // The time from the start of one 5 ms timer event to the start of the next: what the
-// loop leaves between them, whatever held it (a handler of any timer, a port's drain).
+// loop leaves between them, whatever held it (a handler of any timer, a port's drain,
+// the machine). Each gap is split by the main thread's account in the scheduler, read
+// at each tick: the time it waited, ready to run, for a processor is the machine's; the
+// rest is the program's own gap, the one judged: the time it ran and the time it slept,
+// in the loop's wait for the next tick or in a call that blocks (a write that waits for
+// room). A program given a processor whenever it was ready would have had that gap.
 class TickGaps {
  public:
   explicit TickGaps(toolkit::Timer* timer) {
     timer->OnTimer = [this, handler = timer->OnTimer](toolkit::Control* sender) {
       const auto now = bench::TickTimes::Clock::now();
-      if (measuring_ && started_) gaps_.Add(now - last_);
+      bench::SchedStat::Times times;
+      if (!sched_.Read(times)) unread_ = true;
+      if (measuring_ && started_) Add(now - last_, times);
       last_ = now;
+      lastTimes_ = times;
       started_ = true;
       handler(sender);
     };
   }
   void Start() { measuring_ = true; }
   void Stop() { measuring_ = false; }
+  // False when the thread's account could not be read at some tick.
+  bool Read() const { return !unread_; }
   std::string Fields() const {
-    char text[160];
-    std::snprintf(text, sizeof text, "gaps=%llu gap_p50_ms=%.2f gap_p99_ms=%.2f gap_max_ms=%.2f",
+    char text[512];
+    std::snprintf(text, sizeof text,
+                  "gaps=%llu gap_p50_ms=%.2f gap_p99_ms=%.2f gap_max_ms=%.2f "
+                  "gap_max_waited_ms=%.2f own_p50_ms=%.2f own_p99_ms=%.2f own_max_ms=%.2f "
+                  "own_max_ran_ms=%.2f ran_max_ms=%.2f",
                   static_cast<unsigned long long>(gaps_.Count()), gaps_.Quantile(0.50) / 1e6,
-                  gaps_.Quantile(0.99) / 1e6, gaps_.MaxNs() / 1e6);
+                  gaps_.Quantile(0.99) / 1e6, gaps_.MaxNs() / 1e6, longestWaitedNs_ / 1e6,
+                  own_.Quantile(0.50) / 1e6, own_.Quantile(0.99) / 1e6, own_.MaxNs() / 1e6,
+                  longestOwnRanNs_ / 1e6, mostRanNs_ / 1e6);
     return text;
   }
-  double MaxMs() const { return gaps_.MaxNs() / 1e6; }
 
  private:
+  void Add(bench::TickTimes::Clock::duration wall, const bench::SchedStat::Times& times) {
+    const double wallNs = std::chrono::duration<double, std::nano>(wall).count();
+    const auto ran = static_cast<double>(times.ranNs - lastTimes_.ranNs);
+    const auto waited = static_cast<double>(times.waitedNs - lastTimes_.waitedNs);
+    // The two clocks are read a moment apart: a gap that was all waiting may come out
+    // a little below zero.
+    const double ownNs = std::max(0.0, wallNs - waited);
+    if (wallNs > gaps_.MaxNs()) longestWaitedNs_ = waited;
+    if (ownNs > own_.MaxNs()) longestOwnRanNs_ = ran;
+    mostRanNs_ = std::max(mostRanNs_, ran);
+    gaps_.Add(wall);
+    own_.Add(std::chrono::nanoseconds(static_cast<int64_t>(ownNs)));
+  }
+
   bool measuring_ = false;
   bool started_ = false;
+  bool unread_ = false;
+  bench::SchedStat sched_;  // made here, on the thread that runs the loop
   bench::TickTimes::Clock::time_point last_;
-  bench::TickTimes gaps_;
+  bench::SchedStat::Times lastTimes_;
+  bench::TickTimes gaps_;       // wall time: the gaps the machine saw
+  bench::TickTimes own_;        // less the waits for a processor: the program's own
+  double longestWaitedNs_ = 0;  // of the longest gap, waiting for a processor
+  double longestOwnRanNs_ = 0;  // of the longest own gap, on a processor
+  double mostRanNs_ = 0;        // the most run time in one gap
 };
 
 }  // namespace
@@ -168,6 +207,11 @@ int main(int argc, char** argv) {
               gaps.Fields() + " " + ticks.Fields() +
               " boxes=" + std::to_string(program.dialogs.boxes);
     if (phase != 2) rc = 1;
+    if (!gaps.Read()) {
+      std::fputs("bench_pc_output: the main thread's /proc/thread-self/schedstat did not read\n",
+                 stderr);
+      rc = 1;
+    }
   }
   report.Print(result);
   return rc;
