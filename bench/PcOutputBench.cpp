@@ -4,12 +4,12 @@
 // person sets it, with a continuous archive recording. COM2 is a pty of the bench's own
 // whose far end nobody reads, so the port's queue is full a few seconds in and stays
 // full. From the first record of unit 1 it measures SECONDS seconds of the event loop:
-// the time between the starts of successive 5 ms timer events (the loop's gaps), each
-// also less the time the main thread waited in it for a processor (the program's own
-// gap), and the 5 ms handler itself; then it runs on until no record has come for two
-// seconds, stops the recording, reads what the far end holds and prints what it saw.
-// With --no-output the row stays 'In Active': the same program and stream without the
-// output, for the gaps of the same machine without it.
+// the time between the starts of successive 5 ms timer events (the loop's gaps), how
+// much of each the program itself held the loop (its run time and the time its PC
+// output writes slept), and the 5 ms handler itself; then it runs on until no record
+// has come for two seconds, stops the recording, reads what the far end holds and
+// prints what it saw. With --no-output the row stays 'In Active': the same program and
+// stream without the output, for the gaps of the same machine without it.
 //   KVHOST_COM1=LINK QT_QPA_PLATFORM=offscreen bench_pc_output SECONDS ARCHIVE [--no-output]
 #include <QApplication>
 #include <QElapsedTimer>
@@ -67,68 +67,96 @@ bool SetUp(forms::TForm1* main, bool output) {
 
 // The time from the start of one 5 ms timer event to the start of the next: what the
 // loop leaves between them, whatever held it (a handler of any timer, a port's drain,
-// the machine). Each gap is split by the main thread's account in the scheduler, read
-// at each tick: the time it waited, ready to run, for a processor is the machine's; the
-// rest is the program's own gap, the one judged: the time it ran and the time it slept,
-// in the loop's wait for the next tick or in a call that blocks (a write that waits for
-// room). A program given a processor whenever it was ready would have had that gap.
+// the machine). The main thread's account in the scheduler, read at each tick, splits
+// each gap into the time it ran, the time it waited, ready, for a processor, and the
+// rest: asleep, in the loop's wait for the next tick or in a call that blocks, or held
+// up by the machine (a virtual processor the host took away; from inside, the two look
+// the same). The program's hold of the loop in a gap, the figure judged, is the time
+// it ran and the time its PC output writes slept: a write that waits for room at 1200
+// baud sleeps, it does not run. The gaps' wall time and their waits are the machine's,
+// printed beside. The PC output is the program's own PassToPcPorts, connected here in
+// place of the application's connection of it, and timed.
 class TickGaps {
  public:
   explicit TickGaps(toolkit::Timer* timer) {
     timer->OnTimer = [this, handler = timer->OnTimer](toolkit::Control* sender) {
-      const auto now = bench::TickTimes::Clock::now();
-      bench::SchedStat::Times times;
-      if (!sched_.Read(times)) unread_ = true;
+      const auto now = Clock::now();
+      const bench::SchedStat::Times times = ReadTimes();
       if (measuring_ && started_) Add(now - last_, times);
       last_ = now;
       lastTimes_ = times;
+      outputSleptNs_ = 0;
       started_ = true;
       handler(sender);
     };
+    monitor::SetChannelOutput([this](const monitor::ArchiveHeader& h, const uint8_t* data) {
+      const auto start = Clock::now();
+      const bench::SchedStat::Times before = ReadTimes();
+      datafiles::PassToPcPorts(h, data);
+      const bench::SchedStat::Times after = ReadTimes();
+      outputSleptNs_ += SleptNs(Clock::now() - start, before, after);
+    });
   }
   void Start() { measuring_ = true; }
   void Stop() { measuring_ = false; }
-  // False when the thread's account could not be read at some tick.
+  // False when the thread's account could not be read at some point.
   bool Read() const { return !unread_; }
   std::string Fields() const {
     char text[512];
     std::snprintf(text, sizeof text,
                   "gaps=%llu gap_p50_ms=%.2f gap_p99_ms=%.2f gap_max_ms=%.2f "
-                  "gap_max_waited_ms=%.2f own_p50_ms=%.2f own_p99_ms=%.2f own_max_ms=%.2f "
-                  "own_max_ran_ms=%.2f ran_max_ms=%.2f",
+                  "gap_max_ran_ms=%.2f gap_max_waited_ms=%.2f held_p50_ms=%.3f "
+                  "held_p99_ms=%.3f held_max_ms=%.3f held_max_output_slept_ms=%.3f",
                   static_cast<unsigned long long>(gaps_.Count()), gaps_.Quantile(0.50) / 1e6,
-                  gaps_.Quantile(0.99) / 1e6, gaps_.MaxNs() / 1e6, longestWaitedNs_ / 1e6,
-                  own_.Quantile(0.50) / 1e6, own_.Quantile(0.99) / 1e6, own_.MaxNs() / 1e6,
-                  longestOwnRanNs_ / 1e6, mostRanNs_ / 1e6);
+                  gaps_.Quantile(0.99) / 1e6, gaps_.MaxNs() / 1e6, longestRanNs_ / 1e6,
+                  longestWaitedNs_ / 1e6, held_.Quantile(0.50) / 1e6, held_.Quantile(0.99) / 1e6,
+                  held_.MaxNs() / 1e6, mostHeldOutputNs_ / 1e6);
     return text;
   }
 
  private:
-  void Add(bench::TickTimes::Clock::duration wall, const bench::SchedStat::Times& times) {
+  using Clock = bench::TickTimes::Clock;
+
+  bench::SchedStat::Times ReadTimes() {
+    bench::SchedStat::Times t;
+    if (!sched_.Read(t)) unread_ = true;
+    return t;
+  }
+  // Of `wall`, the time the thread neither ran nor waited for a processor. The clocks
+  // are read a moment apart: a stretch all running or waiting may come out a little
+  // below zero.
+  static double SleptNs(Clock::duration wall, const bench::SchedStat::Times& from,
+                        const bench::SchedStat::Times& to) {
+    const double ns = std::chrono::duration<double, std::nano>(wall).count() -
+                      static_cast<double>(to.ranNs - from.ranNs) -
+                      static_cast<double>(to.waitedNs - from.waitedNs);
+    return std::max(0.0, ns);
+  }
+  void Add(Clock::duration wall, const bench::SchedStat::Times& times) {
     const double wallNs = std::chrono::duration<double, std::nano>(wall).count();
     const auto ran = static_cast<double>(times.ranNs - lastTimes_.ranNs);
-    const auto waited = static_cast<double>(times.waitedNs - lastTimes_.waitedNs);
-    // The two clocks are read a moment apart: a gap that was all waiting may come out
-    // a little below zero.
-    const double ownNs = std::max(0.0, wallNs - waited);
-    if (wallNs > gaps_.MaxNs()) longestWaitedNs_ = waited;
-    if (ownNs > own_.MaxNs()) longestOwnRanNs_ = ran;
-    mostRanNs_ = std::max(mostRanNs_, ran);
+    const double heldNs = ran + outputSleptNs_;
+    if (wallNs > gaps_.MaxNs()) {
+      longestRanNs_ = ran;
+      longestWaitedNs_ = static_cast<double>(times.waitedNs - lastTimes_.waitedNs);
+    }
+    if (heldNs > held_.MaxNs()) mostHeldOutputNs_ = outputSleptNs_;
     gaps_.Add(wall);
-    own_.Add(std::chrono::nanoseconds(static_cast<int64_t>(ownNs)));
+    held_.Add(std::chrono::nanoseconds(static_cast<int64_t>(heldNs)));
   }
 
   bool measuring_ = false;
   bool started_ = false;
   bool unread_ = false;
   bench::SchedStat sched_;  // made here, on the thread that runs the loop
-  bench::TickTimes::Clock::time_point last_;
+  Clock::time_point last_;
   bench::SchedStat::Times lastTimes_;
-  bench::TickTimes gaps_;       // wall time: the gaps the machine saw
-  bench::TickTimes own_;        // less the waits for a processor: the program's own
-  double longestWaitedNs_ = 0;  // of the longest gap, waiting for a processor
-  double longestOwnRanNs_ = 0;  // of the longest own gap, on a processor
-  double mostRanNs_ = 0;        // the most run time in one gap
+  double outputSleptNs_ = 0;     // in the gap so far
+  bench::TickTimes gaps_;        // wall time: the gaps the machine saw
+  bench::TickTimes held_;        // the program's hold of the loop, gap by gap
+  double longestRanNs_ = 0;      // of the longest gap, running
+  double longestWaitedNs_ = 0;   // of the longest gap, waiting for a processor
+  double mostHeldOutputNs_ = 0;  // of the longest hold, the output's writes asleep
 };
 
 }  // namespace
