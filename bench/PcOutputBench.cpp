@@ -100,7 +100,7 @@ class TickGaps {
   void Start() { measuring_ = true; }
   void Stop() { measuring_ = false; }
   // False when the thread's account could not be read at some point.
-  bool Read() const { return !unread_; }
+  bool AccountRead() const { return !unread_; }
   std::string Fields() const {
     char text[512];
     std::snprintf(text, sizeof text,
@@ -235,7 +235,7 @@ int main(int argc, char** argv) {
               gaps.Fields() + " " + ticks.Fields() +
               " boxes=" + std::to_string(program.dialogs.boxes);
     if (phase != 2) rc = 1;
-    if (!gaps.Read()) {
+    if (!gaps.AccountRead()) {
       std::fputs("bench_pc_output: the main thread's /proc/thread-self/schedstat did not read\n",
                  stderr);
       rc = 1;
