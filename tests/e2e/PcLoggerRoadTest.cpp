@@ -5,9 +5,12 @@
 // comes and their warnings, annotations from their window, and "Restore Last Setup"
 // against the live table.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <csignal>
 #include <ctime>
 #include <functional>
 #include <string>
@@ -74,6 +77,51 @@ class DrainedByItsWatch {
  private:
   testsupport::AppHarness& h_;
   std::function<void()> before_;
+};
+
+// How long each 5 ms tick held the loop, on the steady clock. A hang guard, not a speed
+// goal: here a tick takes at most a few milliseconds, sanitized, and a loaded machine
+// stretches one by far less than the bound, while a PC output write that waits for room
+// at 1200 baud holds its tick for the wire time of its bytes (3.7 s for 400). A tick past
+// the bound fails the test and ends the harness's run at once, so that the test ends
+// there rather than at ctest's timeout. A tick that never returns (a write that blocks
+// until the far end reads) ends the test program from SIGALRM, with a line that says so.
+class TickHoldGuard {
+ public:
+  static constexpr std::chrono::milliseconds kBound{1000};
+  static constexpr unsigned kHangSeconds = 5;
+
+  explicit TickHoldGuard(toolkit::Timer* timer)
+      : timer_(timer), handler_(timer->OnTimer), oldAlarm_(std::signal(SIGALRM, Hung)) {
+    timer->OnTimer = [this](toolkit::Control* sender) {
+      const auto start = std::chrono::steady_clock::now();
+      ::alarm(kHangSeconds);
+      handler_(sender);
+      ::alarm(0);
+      const auto held = std::chrono::steady_clock::now() - start;
+      if (held < kBound) return;
+      ADD_FAILURE() << "a 5 ms tick held the loop for "
+                    << std::chrono::duration_cast<std::chrono::milliseconds>(held).count() << " ms";
+      toolkit::Terminate();
+    };
+  }
+  ~TickHoldGuard() {
+    timer_->OnTimer = handler_;
+    std::signal(SIGALRM, oldAlarm_);
+  }
+  TickHoldGuard(const TickHoldGuard&) = delete;
+  TickHoldGuard& operator=(const TickHoldGuard&) = delete;
+
+ private:
+  static void Hung(int) {
+    static const char text[] = "a 5 ms tick has held the loop for 5 s and goes on: ended\n";
+    (void)!::write(STDERR_FILENO, text, sizeof text - 1);
+    ::_exit(1);
+  }
+
+  toolkit::Timer* timer_;
+  toolkit::Handler handler_;
+  void (*oldAlarm_)(int);
 };
 
 class PcLoggerRoad : public ::testing::Test {
@@ -397,8 +445,9 @@ TEST_F(PcLoggerRoad, AnInputOpenedAgainAndFloodedAgainIsWarnedOfAgain) {
 
 // A logger unit's channel passed out to a PC port at 1200 baud that nobody reads, about
 // 17 records a second of 400 bytes: each write gives the port what its queue takes and
-// never waits, the rest is dropped and counted under the row's "Out" count, and one
-// warning per opening of the port names it; every record reaches the archive.
+// never waits (no tick holds the loop), the rest is dropped and counted under the row's
+// "Out" count, and one warning per opening of the port names it; every record reaches
+// the archive.
 TEST_F(PcLoggerRoad, AnOutputFedMoreThanItsLineCarriesDropsTheRestAndSaysSoOncePerOpening) {
   s.sim.SetBaud(115200);
   f().MenuAdvanced->UserClick();
@@ -413,6 +462,7 @@ TEST_F(PcLoggerRoad, AnOutputFedMoreThanItsLineCarriesDropsTheRestAndSaysSoOnceP
   f().BTLoadDeck->UserClick();
   ASSERT_EQ(deck.SlaveBaud(), 1200);
   const std::string path = StartArchive();
+  TickHoldGuard guard(f().Timer10ms);
   StartStream(1, 60, 400);
   const auto warnings = [&] { return h().dialogs.CountCaption("PC-Logger Output Overflow"); };
   toolkit::Label& note = *f().PCOutDropped[1];
