@@ -10,18 +10,24 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <functional>
 #include <string>
+#include <utility>
 
 namespace bench {
 
 class CpuReport {
  public:
   // Once the event loop runs: starts measuring and ends the loop `seconds` later.
-  void RunFor(int seconds) {
-    QTimer::singleShot(0, [this, seconds] {
+  // `alongside` (true at the start, false at the end) starts and stops what the caller
+  // measures over the same time.
+  void RunFor(int seconds, std::function<void(bool start)> alongside = {}) {
+    QTimer::singleShot(0, [this, seconds, alongside = std::move(alongside)] {
       Start();
-      QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, [this] {
+      if (alongside) alongside(true);
+      QTimer::singleShot(seconds * 1000, Qt::PreciseTimer, [this, alongside] {
         Stop();
+        if (alongside) alongside(false);
         QCoreApplication::exit(0);
       });
     });

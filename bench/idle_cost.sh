@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # The idle cost of the running program: CPU time per second of wall time with the
 # logger port open, beside bare Qt programs with the same precise 5 ms timer, and the
-# cost of a live stream, all in the same run. Goals: the program idle costs at most
-# 1.2 times the bare program with a direct timer, and a live 9600 baud stream at most
-# 1.5 times the program idle, with every packet counted.
+# cost of a live stream, all in the same run, and the stream shown in the raw display.
+# Goals: the program idle costs at most 1.2 times the bare program with a direct timer;
+# a live 9600 baud stream at most 1.5 times the program idle, with every packet
+# counted; the same stream shown in the raw display at most 1.3 times the stream with
+# the display off; and a 115200 baud stream of 400-byte records every 60 ms shown in
+# the raw display under 60 ms of processor a second, no 5 ms tick's handler over 10 ms.
 #
 #   bench/idle_cost.sh [SECONDS [ROUNDS]]        (default: 15 rounds of 10 s)
 #
@@ -64,8 +67,16 @@ pids=("$sim")
 # The streaming logger, new in every round: a status record a second and a data packet
 # of 40 bytes (76 on the line) every 100 ms, 892 bytes a second, 93 % of a 9600 baud line.
 stream_link=$work/stream
+# The raw display's round has a logger of its own streaming as that one.
+raw_link=$work/raw
 stream_interval_ms=100
 stream_options=(--bare --baud 9600 --data-interval-ms "$stream_interval_ms" --data-bytes 40)
+# The fast logger of the raw display's round at 115200: a status record a second and a
+# record of 400 bytes (436 on the line) every 60 ms, about 7400 bytes a second, 64 % of
+# the line.
+fast_link=$work/fast
+fast_interval_ms=60
+fast_options=(--bare --baud 115200 --data-interval-ms "$fast_interval_ms" --data-bytes 400)
 
 # CPU ticks (user + system) of a process, from /proc/PID/stat.
 proc_ticks() {
@@ -109,11 +120,18 @@ if command -v taskset >/dev/null; then pin=(taskset -c "$(($(nproc) - 1))"); fi
 #   clock    direct, its window showing the time as the host clock does: what showing a
 #            clock costs any Qt program, for reference;
 #   no port  for reference: kvhost as a person starts it, no port chosen, sampled from
-#            outside after a second of start-up.
+#            outside after a second of start-up;
+#   raw      the stream program against a second logger streaming as the first, the raw
+#            display on, showing the logger's bytes;
+#   fast     the same against a logger at 115200 baud, a 400-byte record every 60 ms.
 round() {
   start_sim "$stream_link" stream.log "${stream_options[@]}"
   local streamer=$sim_pid
-  pids=("$sim" "$streamer")
+  start_sim "$raw_link" raw.log "${stream_options[@]}"
+  local raw_streamer=$sim_pid
+  start_sim "$fast_link" fast.log "${fast_options[@]}"
+  local fast_streamer=$sim_pid
+  pids=("$sim" "$streamer" "$raw_streamer" "$fast_streamer")
   KVHOST_COM1=$link "${pin[@]}" "$build/bench_idle_host" "$seconds" >idle.out 2>idle.err &
   local idle=$!
   KVHOST_COM1=$stream_link "${pin[@]}" "$build/bench_idle_host" "$seconds" --stream >stream.out 2>stream.err &
@@ -126,32 +144,41 @@ round() {
   local watch=$!
   "${pin[@]}" "$build/bench_bare_qt_timer" "$seconds" --clock >clock.out 2>clock.err &
   local clock=$!
+  KVHOST_COM1=$raw_link "${pin[@]}" "$build/bench_idle_host" "$seconds" --stream --raw \
+    >raw.out 2>raw.err &
+  local raw=$!
+  KVHOST_COM1=$fast_link "${pin[@]}" "$build/bench_idle_host" "$seconds" --stream --raw --115200 \
+    >fast.out 2>fast.err &
+  local fast=$!
   "${pin[@]}" "$build/kvhost" >kvhost.out 2>&1 &
   local plain=$!
-  pids+=("$idle" "$stream" "$direct" "$queued" "$watch" "$clock" "$plain")
+  pids+=("$idle" "$stream" "$direct" "$queued" "$watch" "$clock" "$raw" "$fast" "$plain")
   sleep 1
   local t0 w0 t1 w1
   t0=$(proc_ticks "$plain")
   w0=$(date +%s%N)
   local status=0
-  for pid in "$idle" "$stream" "$direct" "$queued" "$watch" "$clock"; do
+  for pid in "$idle" "$stream" "$direct" "$queued" "$watch" "$clock" "$raw" "$fast"; do
     wait "$pid" || status=$?
   done
   t1=$(proc_ticks "$plain")
   w1=$(date +%s%N)
-  kill "$plain" "$streamer" 2>/dev/null || true
-  wait "$plain" 2>/dev/null || true
-  wait "$streamer" 2>/dev/null || true
+  kill "$plain" "$streamer" "$raw_streamer" "$fast_streamer" 2>/dev/null || true
+  for pid in "$plain" "$streamer" "$raw_streamer" "$fast_streamer"; do
+    wait "$pid" 2>/dev/null || true
+  done
   pids=("$sim")
 
-  for out in idle.out stream.out direct.out queued.out watch.out clock.out; do
+  for out in idle.out stream.out direct.out queued.out watch.out clock.out raw.out fast.out; do
     grep -q '^cpu_ms=' "$out" || status=1
   done
-  grep -q '^stopped ' stream.log || status=1
+  for log in stream.log raw.log fast.log; do
+    grep -q '^stopped ' "$log" || status=1
+  done
   if [[ $status -ne 0 ]]; then
     echo "a measured program failed (status $status):" >&2
-    for f in idle stream direct queued watch clock; do cat "$f.out" "$f.err" >&2; done
-    cat stream.log >&2
+    for f in idle stream direct queued watch clock raw fast; do cat "$f.out" "$f.err" >&2; done
+    cat stream.log raw.log fast.log >&2
     exit 2
   fi
   idle_rates+=("$(per_second idle.out)")
@@ -162,33 +189,50 @@ round() {
   clock_rates+=("$(per_second clock.out)")
   plain_rates+=("$(awk -v t=$((t1 - t0)) -v hz="$hz" -v w=$((w1 - w0)) \
     'BEGIN { printf "%.2f", t * 1000 / hz / (w / 1e9) }')")
+  raw_rates+=("$(per_second raw.out)")
+  fast_rates+=("$(per_second fast.out)")
   idle_ratios+=("$(divide "${idle_rates[-1]}" "${direct_rates[-1]}")")
   stream_ratios+=("$(divide "${stream_rates[-1]}" "${idle_rates[-1]}")")
   clock_ratios+=("$(divide "${idle_rates[-1]}" "${clock_rates[-1]}")")
+  raw_ratios+=("$(divide "${raw_rates[-1]}" "${stream_rates[-1]}")")
+  fast_max_ms+=("$(awk -v us="$(field tick_max_us fast.out)" 'BEGIN { printf "%.2f", us / 1000 }')")
 
-  # Every packet the logger sent while the program listened was counted: no sequence
-  # gap among the data packets, about the number the rate gives for the measured time
-  # (the program listens a little longer), and no more than the logger sent.
-  local counted data gaps sent want
-  counted=$(field packets stream.out)
-  data=$(field data_packets stream.out)
-  gaps=$(field data_gaps stream.out)
-  sent=$(field packets_sent stream.log)
-  want=$((seconds * 1000 / stream_interval_ms * 95 / 100))
-  local verdict=ok
-  if ((gaps != 0 || data < want || counted > sent || counted < data)); then
-    verdict=LOST
-    lost=1
-  fi
-  printf '%5d  %7s  %7s  %7s  %7s  %7s  %7s  %7s  %6s  %6s  %6s   %s/%s, %s data, %s gaps: %s\n' \
+  local stream_packets raw_packets fast_packets
+  stream_packets=$(packets_verdict stream "$stream_interval_ms")
+  raw_packets=$(packets_verdict raw "$stream_interval_ms")
+  fast_packets=$(packets_verdict fast "$fast_interval_ms")
+  [[ "$stream_packets $raw_packets $fast_packets" == *LOST* ]] && lost=1
+  printf '%5d  %7s  %7s  %7s  %7s  %7s  %7s  %7s  %6s  %6s  %6s   %s\n' \
     "${#idle_ratios[@]}" "${idle_rates[-1]}" "${stream_rates[-1]}" "${direct_rates[-1]}" \
     "${queued_rates[-1]}" "${watch_rates[-1]}" "${clock_rates[-1]}" "${plain_rates[-1]}" \
-    "${idle_ratios[-1]}" "${clock_ratios[-1]}" "${stream_ratios[-1]}" "$counted" "$sent" \
-    "$data" "$gaps" "$verdict"
+    "${idle_ratios[-1]}" "${clock_ratios[-1]}" "${stream_ratios[-1]}" \
+    "$stream_packets"
+  printf '       raw %7s  raw/stream %6s   fast %7s  ticks %6s  p99 %6s ms  max %6s ms   %s; %s\n' \
+    "${raw_rates[-1]}" "${raw_ratios[-1]}" "${fast_rates[-1]}" "$(field ticks fast.out)" \
+    "$(awk -v us="$(field tick_p99_us fast.out)" 'BEGIN { printf "%.2f", us / 1000 }')" \
+    "${fast_max_ms[-1]}" "$raw_packets" "$fast_packets"
+}
+
+# packets_verdict NAME INTERVAL_MS: every packet the logger of NAME.log sent while the
+# program of NAME.out listened was counted: no sequence gap among the data packets,
+# about the number the rate gives for the measured time (the program listens a little
+# longer), and no more than the logger sent.
+packets_verdict() {
+  local counted data gaps sent want verdict=ok
+  counted=$(field packets "$1.out")
+  data=$(field data_packets "$1.out")
+  gaps=$(field data_gaps "$1.out")
+  sent=$(field packets_sent "$1.log")
+  want=$((seconds * 1000 / $2 * 95 / 100))
+  if ((gaps != 0 || data < want || counted > sent || counted < data)); then
+    verdict=LOST
+  fi
+  echo "$counted/$sent, $data data, $gaps gaps: $verdict"
 }
 
 idle_rates=() stream_rates=() direct_rates=() queued_rates=() watch_rates=() clock_rates=()
-plain_rates=() idle_ratios=() stream_ratios=() clock_ratios=()
+plain_rates=() idle_ratios=() stream_ratios=() clock_ratios=() raw_rates=() fast_rates=()
+raw_ratios=() fast_max_ms=()
 lost=0
 echo "CPU ms per wall second; $rounds round(s) of $seconds s"
 echo "round     idle   stream   direct   queued  q+watch    clock  no port  idle/   idle/   stream/  stream packets"
@@ -197,17 +241,24 @@ for _ in $(seq "$rounds"); do round; done
 idle_ratio=$(median 3 "${idle_ratios[@]}")
 stream_ratio=$(median 3 "${stream_ratios[@]}")
 clock_ratio=$(median 3 "${clock_ratios[@]}")
+raw_ratio=$(median 3 "${raw_ratios[@]}")
+fast_rate=$(median 2 "${fast_rates[@]}")
+fast_max=$(printf '%s\n' "${fast_max_ms[@]}" | sort -g | tail -1)
 printf 'median  %7s  %7s  %7s  %7s  %7s  %7s  %7s  %6s  %6s  %6s\n' \
   "$(median 2 "${idle_rates[@]}")" "$(median 2 "${stream_rates[@]}")" \
   "$(median 2 "${direct_rates[@]}")" "$(median 2 "${queued_rates[@]}")" \
   "$(median 2 "${watch_rates[@]}")" "$(median 2 "${clock_rates[@]}")" \
   "$(median 2 "${plain_rates[@]}")" "$idle_ratio" "$clock_ratio" "$stream_ratio"
+printf '       raw %7s  raw/stream %6s   fast %7s  slowest tick of all rounds %s ms\n' \
+  "$(median 2 "${raw_rates[@]}")" "$raw_ratio" "$fast_rate" "$fast_max"
 echo "idle: bench_idle_host, logger port open, logger silent; stream: the same against a"
 echo "  logger streaming at 9600 baud; direct, queued: a bare Qt program with one 5 ms"
 echo "  precise timer connected directly or queued; q+watch: queued, and a read notifier"
 echo "  on a silent pty; clock: direct, its window showing the time, its text set once a"
 echo "  second (for reference, no goal); no port: kvhost as a person starts it, from /proc"
-echo "  at ${hz} Hz"
+echo "  at ${hz} Hz; raw: the stream program with the raw display on, showing the logger's"
+echo "  bytes; fast: the same against a logger at 115200 baud sending a 400-byte record"
+echo "  every 60 ms, its 5 ms handler's 99th percentile and slowest tick"
 met=0
 verdict() {  # verdict NAME RATIO GOAL
   if awk -v r="$2" -v g="$3" 'BEGIN { exit !(r <= g) }'; then
@@ -220,6 +271,19 @@ verdict() {  # verdict NAME RATIO GOAL
 verdict "idle/direct" "$idle_ratio" 1.2
 echo "median idle/clock $clock_ratio (no goal: the program against the bare timer showing a clock)"
 verdict "stream/idle" "$stream_ratio" 1.5
+verdict "raw/stream" "$raw_ratio" 1.3
+if awk -v r="$fast_rate" 'BEGIN { exit !(r < 60) }'; then
+  echo "median fast $fast_rate ms a second (goal < 60): met"
+else
+  echo "median fast $fast_rate ms a second (goal < 60): NOT met"
+  met=1
+fi
+if awk -v m="$fast_max" 'BEGIN { exit !(m <= 10) }'; then
+  echo "slowest 5 ms tick of fast $fast_max ms (goal <= 10 in every round): met"
+else
+  echo "slowest 5 ms tick of fast $fast_max ms (goal <= 10 in every round): NOT met"
+  met=1
+fi
 if ((lost)); then
   echo "the program did not count every streamed packet in every round: NOT met"
   met=1
