@@ -24,11 +24,21 @@ Memo::Memo(Form* form, Control* parent, std::string name)
 
 void Memo::AddLine(const std::string& line) {
   lines_.push_back(line);
+  ++lineChanges_.addedAtEnd;
   Changed();
 }
 
 void Memo::DeleteLine(int index) {
   if (index < 0 || index >= LineCount()) return;
+  // The lines the view has not taken yet are the last ones: one of them going is one
+  // line less to add; of the lines the view shows, only the first can go by itself.
+  const int shown = LineCount() - lineChanges_.addedAtEnd;
+  if (index >= shown)
+    --lineChanges_.addedAtEnd;
+  else if (index == 0)
+    ++lineChanges_.removedAtFront;
+  else
+    lineChanges_.all = true;
   lines_.erase(lines_.begin() + index);
   Changed();
 }
@@ -36,7 +46,14 @@ void Memo::DeleteLine(int index) {
 void Memo::Clear() {
   if (lines_.empty()) return;
   lines_.clear();
+  lineChanges_ = {.all = true};
   Changed();
+}
+
+LineChanges Memo::TakeLineChanges() {
+  const LineChanges taken = lineChanges_;
+  lineChanges_ = {};
+  return taken;
 }
 
 size_t Memo::TextLength() const {

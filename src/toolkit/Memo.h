@@ -11,6 +11,16 @@ namespace toolkit {
 
 enum class ScrollBars { None, Horizontal, Vertical, Both };
 
+// How the lines changed since a view last took the changes: the lines it shows lost
+// `removedAtFront` lines at their front and then gained `addedAtEnd` lines at their end,
+// the last lines of the memo now; or, when `all`, anything else.
+struct LineChanges {
+  bool all = false;
+  int removedAtFront = 0;
+  int addedAtEnd = 0;
+  bool None() const { return !all && removedAtFront == 0 && addedAtEnd == 0; }
+};
+
 // Lines from code fire nothing. Text is UTF-8; lengths count characters, not bytes (a
 // byte shown as Latin-1 is one character however many bytes UTF-8 needs for it).
 // MaxLength bounds what a person may type or paste, as in the form library this
@@ -28,6 +38,13 @@ class Memo : public Control {
   void Clear();
   // The characters held, each line end counted as two (CR LF).
   size_t TextLength() const;
+
+  // For the view, which follows the lines change by change (a memo the program fills
+  // line by line is told of each line): what changed since the last take, and from now
+  // on nothing. A new memo's lines are all changed.
+  LineChanges TakeLineChanges();
+  // A view that shows the memo anew has none of its lines yet.
+  void AllLinesChanged() { lineChanges_ = {.all = true}; }
 
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool r);
@@ -48,6 +65,7 @@ class Memo : public Control {
 
  private:
   std::vector<std::string> lines_;
+  LineChanges lineChanges_{.all = true};
   bool readOnly_ = false;
   ScrollBars scrollBars_ = ScrollBars::None;
   bool rightToLeft_ = false;
