@@ -22,13 +22,20 @@ namespace qtview {
   if (!timer->Enabled() || timer->Interval() <= 0) return;
   const Source delivering{timer, source};
   view_.Guarded([this, &delivering] {
-    busy_.push_back(delivering);
-    // Released on every way out of the handler.
-    struct Release {
-      std::vector<Source>& busy;
-      ~Release() { busy.pop_back(); }
-    } release{busy_};
-    delivering.timer->Tick();
+    {
+      busy_.push_back(delivering);
+      ++delivering_;
+      // Released on every way out of the handler.
+      struct Release {
+        TimerDelivery& d;
+        ~Release() {
+          d.busy_.pop_back();
+          --d.delivering_;
+        }
+      } release{*this};
+      delivering.timer->Tick();
+    }
+    if (delivering_ == 0) view_.RefreshDeferred();
   });
 }
 
@@ -42,7 +49,12 @@ bool TimerDelivery::RedeliveredFurtherOut(const toolkit::Timer* timer) const {
                      [&](const Source& r) { return r.timer == timer && !Busy(r.source); });
 }
 
-TimerDelivery::DuringBox::DuringBox(TimerDelivery& delivery) : delivery_(delivery) {
+TimerDelivery::DuringBox::DuringBox(TimerDelivery& delivery)
+    : delivery_(delivery), delivering_(delivery.delivering_) {
+  // The box opens over the window as its handler left it so far; while it is open, the
+  // events its loop delivers refresh as they end, and a person's actions at once.
+  delivery_.view_.RefreshDeferred();
+  delivery_.delivering_ = 0;
   std::vector<toolkit::Timer*> done;
   // A copy: the handlers that run in the box's loop change the list.
   const std::vector<Source> busy = delivery_.busy_;
@@ -72,6 +84,7 @@ TimerDelivery::DuringBox::DuringBox(TimerDelivery& delivery) : delivery_(deliver
 }
 
 TimerDelivery::DuringBox::~DuringBox() {
+  delivery_.delivering_ = delivering_;
   auto& list = delivery_.redelivering_;
   for (const auto& qtimer : timers_)
     list.erase(std::remove_if(list.begin(), list.end(),

@@ -29,8 +29,12 @@ class TimerDelivery {
 
   // One event of `timer`, shown by `shownBy` (its QTimer), delivered by `source` (that
   // QTimer or a box's): its Tick while it is enabled, with `source` marked busy meanwhile.
-  // The caller makes sure that `shownBy` still shows `timer`.
+  // The caller makes sure that `shownBy` still shows `timer`. As the outermost event
+  // under way ends, the view refreshes what it left to the end (View::RefreshDeferred).
   void Deliver(toolkit::Timer* timer, QObject* shownBy, QTimer* source);
+  // True while a timer's event is being delivered, outside any box opened since it
+  // began.
+  bool Delivering() const { return delivering_ > 0; }
 
   // Alive around a box's or dialog's own loop: redelivers the timers whose events are
   // being delivered (one of their handlers opened the box), unless a box further out
@@ -45,6 +49,7 @@ class TimerDelivery {
    private:
     TimerDelivery& delivery_;
     std::vector<std::unique_ptr<QTimer>> timers_;
+    int delivering_;  // the events under way when the box opened
   };
 
  private:
@@ -58,6 +63,7 @@ class TimerDelivery {
   View& view_;
   std::vector<Source> busy_;          // events being delivered, outermost first
   std::vector<Source> redelivering_;  // the QTimers of the boxes open
+  int delivering_ = 0;                // events under way since the innermost box opened
 };
 
 }  // namespace qtview

@@ -68,6 +68,15 @@ void View::Person(toolkit::Control* control, QObject* object, const std::functio
 
 void View::Changed(toolkit::Control& control) {
   if (QObject* object = ObjectOf(&control)) {
+    // A memo the program fills is told of every line, two for each line of the raw
+    // display (the first deleted, one added), and the 5 ms tick may add several: the
+    // box shows them once, as the tick ends. Outside a timer's event (a person's
+    // action, code at start-up) it follows at once.
+    if (control.GetKind() == toolkit::Kind::Memo && timers_.Delivering()) {
+      if (std::find(deferred_.begin(), deferred_.end(), &control) == deferred_.end())
+        deferred_.push_back(&control);
+      return;
+    }
     Refresh(control);
     if (control.GetKind() == toolkit::Kind::Form)
       SyncVisibility(static_cast<toolkit::Form&>(control), *static_cast<FormWindow*>(object));
@@ -104,6 +113,13 @@ void View::Refresh(toolkit::Control& control) {
   if (!object) return;
   QSignalBlocker block(object);
   KindViewOf(control.GetKind()).refresh(*this, control, *object);
+}
+
+void View::RefreshEachDeferred() {
+  // Taken out first: whatever a refresh sets off starts a list of its own.
+  std::vector<toolkit::Control*> controls;
+  controls.swap(deferred_);
+  for (toolkit::Control* control : controls) Refresh(*control);
 }
 
 void View::FormShown(toolkit::Form& form) {
@@ -174,6 +190,7 @@ void View::Place(toolkit::Form& form, FormWindow& window) {
 
 void View::Destroying(toolkit::Control& control) {
   // The control is half destroyed: only its address and kind may be used.
+  deferred_.erase(std::remove(deferred_.begin(), deferred_.end(), &control), deferred_.end());
   auto it = objects_.find(&control);
   if (it == objects_.end()) return;
   QPointer<QObject> object = it->second;

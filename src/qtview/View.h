@@ -65,6 +65,11 @@ class View : public toolkit::View {
   QWidget* ContainerFor(toolkit::Control* parent);
   // Reads the control into its object, under a QSignalBlocker.
   void Refresh(toolkit::Control& control);
+  // Refreshes the memos whose changes were left to the end of a timer's event. Inline:
+  // the 5 ms tick ends here, nearly always with nothing left.
+  void RefreshDeferred() {
+    if (!deferred_.empty()) RefreshEachDeferred();
+  }
 
  private:
   // Showing an error failed as well: the terminal is told.
@@ -75,9 +80,13 @@ class View : public toolkit::View {
   void Place(toolkit::Form& form, FormWindow& window);
   // Deletes a window or timer; later when inside one of its own events.
   void Dispose(QObject* object);
+  void RefreshEachDeferred();
 
   std::unordered_map<const toolkit::Control*, QPointer<QObject>> objects_;
   int inEvent_ = 0;  // depth of Qt events being handled through Guarded
+  // Memos changed during the timer's event under way, each once, in the order they
+  // first changed.
+  std::vector<toolkit::Control*> deferred_;
   TimerDelivery timers_{*this};
 };
 

@@ -43,8 +43,6 @@ class Memo : public Control {
   // line by line is told of each line): what changed since the last take, and from now
   // on nothing. A new memo's lines are all changed.
   LineChanges TakeLineChanges();
-  // A view that shows the memo anew has none of its lines yet.
-  void AllLinesChanged() { lineChanges_ = {.all = true}; }
 
   bool ReadOnly() const { return readOnly_; }
   void SetReadOnly(bool r);

@@ -1,6 +1,7 @@
 // The memo under the view: its lines, read-only box, scroll bar, every character drawn
-// where it came in the line and inside the box, and a person's typing kept out of a
-// read-only memo.
+// where it came in the line and inside the box, a person's typing kept out of a
+// read-only memo, and the box following the lines edit by edit, once per timer event.
+#include <QApplication>
 #include <QGuiApplication>
 #include <QPlainTextDocumentLayout>
 #include <QPlainTextEdit>
@@ -10,8 +11,12 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextLayout>
+#include <string>
+#include <vector>
 
 #include "QtViewHelpers.h"
+#include "platform/Latin1.h"
+#include "qtview/View.h"
 #include "toolkit/Toolkit.h"
 
 namespace qtviewtest {
@@ -181,6 +186,216 @@ TEST_F(MemoViewTest, APersonCannotTypeIntoAReadOnlyMemo) {
   QTest::keyClicks(box, "typed");
   EXPECT_EQ(box->toPlainText(), "kept");
   EXPECT_EQ(s.memo->Lines(), std::vector<std::string>{"kept"});
+}
+
+// The memo's lines, and the box's, one to a block: the box's toPlainText would give a
+// no-break space (a byte 0xA0 of the logger's) as a blank.
+QString Joined(const Memo& memo) {
+  QStringList lines;
+  for (const std::string& l : memo.Lines()) lines << QString::fromStdString(l);
+  return lines.join('\n');
+}
+QString Held(const QPlainTextEdit& box) {
+  QStringList blocks;
+  for (QTextBlock b = box.document()->firstBlock(); b.isValid(); b = b.next()) blocks << b.text();
+  return blocks.join('\n');
+}
+
+// A line of the logger's bytes as the raw display shows it: Latin-1, control bytes and
+// all (no CR, LF or zero byte: those end or leave the line).
+std::string BinaryLine(int n) {
+  std::string bytes;
+  unsigned x = 2166136261u + static_cast<unsigned>(n);
+  while (bytes.size() < 101) {
+    x = x * 16777619u + 12345u;
+    const auto b = static_cast<char>(1 + (x >> 13) % 255);
+    if (b != '\r' && b != '\n') bytes += b;
+  }
+  return platform::Latin1ToUtf8(bytes);
+}
+
+// The box shows the memo's lines, the newest in sight, as a box given them all at once.
+void ExpectShowsTheLines(QPlainTextEdit& box, const Memo& memo) {
+  ASSERT_EQ(Held(box), Joined(memo));
+  EXPECT_EQ(box.document()->blockCount(), std::max(memo.LineCount(), 1));
+  const QScrollBar* bar = box.verticalScrollBar();
+  EXPECT_EQ(bar->value(), bar->maximum());
+  // Where the newest line starts: a memo that scrolls sideways does not follow its end.
+  QTextCursor last(box.document()->lastBlock());
+  EXPECT_TRUE(box.viewport()->rect().contains(box.cursorRect(last))) << "the newest line in sight";
+}
+
+// Runs `edit` inside one event of a timer of `form`, as the program's 5 ms tick edits
+// the raw display, and returns once that event was delivered whole.
+void InOneTimerEvent(Form& form, const std::function<void()>& edit) {
+  static int made = 0;
+  auto* timer = form.Add<Timer>(nullptr, "EditTimer" + std::to_string(++made));
+  bool done = false;
+  timer->OnTimer = [&](Control*) {
+    if (!done) edit();
+    done = true;
+  };
+  timer->SetInterval(1);
+  EXPECT_TRUE(RunUntil([&] { return done; }));
+  timer->SetEnabled(false);
+}
+
+TEST_F(MemoViewTest, TheBoxFollowsEveryEditAndDrawsWhatABoxGivenTheLinesAtOnceDraws) {
+  struct Way {
+    const char* what;
+    ScrollBars bars;
+    bool inTimerEvents;
+  };
+  for (const Way& way :
+       {Way{"wrapping, edits from code", ScrollBars::Vertical, false},
+        Way{"wrapping, each batch in one timer event", ScrollBars::Vertical, true},
+        Way{"scrolling sideways, from code", ScrollBars::Horizontal, false},
+        Way{"scrolling sideways, in timer events", ScrollBars::Horizontal, true}}) {
+    SCOPED_TRACE(way.what);
+    const ScrollBars bars = way.bars;
+    Sample s;
+    s.memo->SetScrollBars(bars);
+    auto* box = Widget<QPlainTextEdit>(s.memo);
+    ASSERT_NE(box, nullptr);
+    int n = 0;
+    auto rawLine = [&] {
+      if (s.memo->LineCount() >= 101) s.memo->DeleteLine(0);
+      s.memo->AddLine(n % 4 == 3 ? "line " + std::to_string(n) : BinaryLine(n));
+      ++n;
+    };
+    struct Batch {
+      const char* what;
+      std::function<void()> edit;
+    } batches[] = {
+        {"the first line", rawLine},
+        {"the memo filled",
+         [&] {
+           while (s.memo->LineCount() < 101) rawLine();
+         }},
+        {"lines of the raw display",
+         [&] {
+           for (int i = 0; i < 150; ++i) rawLine();
+         }},
+        {"a line in the middle deleted", [&] { s.memo->DeleteLine(50); }},
+        {"the first lines deleted",
+         [&] {
+           for (int i = 0; i < 40; ++i) s.memo->DeleteLine(0);
+         }},
+        {"an empty line", [&] { s.memo->AddLine(""); }},
+        {"the lines deleted from the front down to the empty one",
+         [&] {
+           while (s.memo->LineCount() > 1) s.memo->DeleteLine(0);
+         }},
+        {"a line after the sole empty one", rawLine},
+        {"the last line deleted", [&] { s.memo->DeleteLine(s.memo->LineCount() - 1); }},
+        {"cleared and filled again",
+         [&] {
+           s.memo->Clear();
+           for (int i = 0; i < 120; ++i) rawLine();
+         }},
+    };
+    for (const Batch& batch : batches) {
+      SCOPED_TRACE(batch.what);
+      if (way.inTimerEvents)
+        InOneTimerEvent(*s.form, batch.edit);
+      else
+        batch.edit();
+      ExpectShowsTheLines(*box, *s.memo);
+    }
+    // The same lines given at once to a box of the same size draw the same.
+    Memo* fresh = s.form->Add<Memo>(nullptr, "Memo2");
+    fresh->SetBounds(s.memo->Left(), s.memo->Top(), s.memo->Width(), s.memo->Height());
+    fresh->SetReadOnly(true);
+    fresh->SetScrollBars(bars);
+    s.memo->SetVisible(false);
+    for (const std::string& l : s.memo->Lines()) fresh->AddLine(l);
+    s.memo->SetVisible(true);
+    fresh->SetVisible(false);
+    RunFor(20);
+    const QImage followed = box->grab().toImage();
+    s.memo->SetVisible(false);
+    fresh->SetVisible(true);
+    RunFor(20);
+    auto* freshBox = Widget<QPlainTextEdit>(fresh);
+    ASSERT_NE(freshBox, nullptr);
+    ASSERT_EQ(Held(*freshBox), Held(*box));
+    EXPECT_TRUE(followed == freshBox->grab().toImage());
+  }
+}
+
+TEST_F(MemoViewTest, TheLinesOfOneTimerEventAreShownOnceAsItEnds) {
+  Sample s;
+  auto* box = Widget<QPlainTextEdit>(s.memo);
+  ASSERT_NE(box, nullptr);
+  for (int i = 0; i < 101; ++i) s.memo->AddLine(BinaryLine(i));
+  int edits = 0;
+  QObject::connect(box->document(), &QTextDocument::contentsChange, [&] { ++edits; });
+  auto* timer = s.form->Add<Timer>(nullptr, "Timer1");
+  int ticks = 0;
+  QString duringTheEvent;
+  timer->OnTimer = [&](Control*) {
+    if (ticks++ > 0) return;
+    for (int i = 0; i < 5; ++i) {
+      s.memo->DeleteLine(0);
+      s.memo->AddLine("tick line " + std::to_string(i));
+    }
+    duringTheEvent = Held(*box);
+  };
+  const QString before = Held(*box);
+  edits = 0;
+  timer->SetInterval(5);
+  ASSERT_TRUE(RunUntil([&] { return ticks > 1; }));
+  timer->SetEnabled(false);
+  EXPECT_EQ(duringTheEvent, before) << "nothing shown before the event ends";
+  EXPECT_EQ(edits, 2) << "one edit for the lines added, one for the lines deleted";
+  ExpectShowsTheLines(*box, *s.memo);
+  EXPECT_TRUE(Held(*box).endsWith("tick line 4"));
+}
+
+TEST_F(MemoViewTest, ABoxThatATimersHandlerOpensComesOverTheLinesItAddedSoFar) {
+  Sample s;
+  auto* box = Widget<QPlainTextEdit>(s.memo);
+  ASSERT_NE(box, nullptr);
+  auto* timer = s.form->Add<Timer>(nullptr, "Timer1");
+  int ticks = 0;
+  timer->OnTimer = [&](Control*) {
+    if (ticks++ > 0) return;
+    s.memo->AddLine("before the box");
+    // Not delivered again while the box is open: no later event shows the line.
+    timer->SetInterval(60000);
+    MessageBox("Look", "Test");
+    s.memo->AddLine("after the box");
+  };
+  QString whileOpen;
+  QTimer look;
+  QObject::connect(&look, &QTimer::timeout, [&] {
+    if (whileOpen.isEmpty() && QApplication::activeModalWidget()) whileOpen = box->toPlainText();
+  });
+  look.start(5);
+  BoxAnswerer answerer(QMessageBox::Ok, 100);
+  timer->SetInterval(5);
+  ASSERT_TRUE(RunUntil(
+      [&] { return answerer.Seen().size() == 1 && !QApplication::activeModalWidget(); }, 5000));
+  timer->SetEnabled(false);
+  ASSERT_EQ(answerer.Seen().size(), 1u);
+  EXPECT_EQ(whileOpen, "before the box");
+  EXPECT_EQ(box->toPlainText(), "before the box\nafter the box");
+}
+
+TEST_F(MemoViewTest, ANewViewOfAMemoShowsAllItsLines) {
+  // One line too: a new box's one empty block is no sign that it holds the line.
+  for (const int lines : {1, 30}) {
+    Sample s;
+    for (int i = 0; i < lines; ++i) s.memo->AddLine(BinaryLine(i));
+    ASSERT_EQ(Held(*Widget<QPlainTextEdit>(s.memo)), Joined(*s.memo));
+    qtview::View other;
+    toolkit::SetView(&other);
+    s.form->Show();
+    auto* box = qobject_cast<QPlainTextEdit*>(other.ObjectOf(s.memo));
+    const QString shown = box ? Held(*box) : QString("no box");
+    toolkit::SetView(&View());
+    EXPECT_EQ(shown, Joined(*s.memo)) << lines << " lines";
+  }
 }
 
 }  // namespace

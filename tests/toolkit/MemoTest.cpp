@@ -156,8 +156,6 @@ TEST_F(MemoTest, TheChangesTakenSayHowTheLinesMovedSinceTheLastTake) {
     EXPECT_EQ(memo->Lines(), c.lines) << c.what;
     EXPECT_TRUE(memo->TakeLineChanges().None()) << c.what << ": taken once";
   }
-  memo->AllLinesChanged();
-  EXPECT_TRUE(memo->TakeLineChanges().all) << "a view that shows the memo anew";
 }
 
 TEST_F(MemoTest, AViewThatFollowsTheChangesShowsTheMemosLinesAfterAnyEdits) {
