@@ -6,8 +6,10 @@
 // Besides the CPU figures it prints the 5 ms ticks that ran and the packets the receive
 // step counted. With --stream it also checks the data packets one by one: how many it
 // saw and how many sequence gaps they showed (a packet lost between the device and the
-// receive step shows as a gap), and times the 5 ms handler (tick_p50_us, tick_p99_us,
-// tick_max_us: the program's own time in a tick). That check wraps the 5 ms handler, so
+// receive step shows as a gap), and times the 5 ms handler with the view's refresh of
+// the memos at the event's end (tick_p50_us, tick_p99_us, tick_max_us), and with --raw
+// --115200 also each tick's processor time (tick_cpu_...: the program's own time in a
+// tick, whatever else shares the processor). That check wraps the 5 ms handler, so
 // it is left out of the idle figure: there the ticks are the program's own count of its
 // loops, taken once a second. --raw shows the logger's bytes in the raw display as a
 // person asks for it (the Real Time Data page, 'Raw Logger Data', "Display Data");
@@ -129,6 +131,10 @@ int main(int argc, char** argv) {
         lastSequence = data[5];
         ++dataPackets;
       });
+      // The memos the view refreshes as the event ends are the tick's work too.
+      timed->TimeWith([&session] { session.GetView().RefreshDeferred(); });
+      // Only where a goal is set on it: two system calls a tick more.
+      if (options.raw && options.fast) timed->CountCpu();
       lastCount = kvlink::Link.LinkStatistics.PacketCount;
     } else if (portOpen) {
       // The second's handler resets the program's count of its 5 ms loops.
