@@ -214,6 +214,27 @@ std::string BinaryLine(int n) {
   return platform::Latin1ToUtf8(bytes);
 }
 
+TEST_F(MemoViewTest, EveryByteOfTheLoggersTakesItsRoomControlBytesToo) {
+  // A line as the raw display shows the logger's bytes: each byte, a control byte as
+  // much as a letter, is a character of its own, one after the other on the line.
+  Sample s;
+  s.memo->SetScrollBars(ScrollBars::Horizontal);
+  std::string bytes;
+  for (int b = 1; b < 256; ++b)
+    if (b != '\r' && b != '\n') bytes += static_cast<char>(b);
+  s.memo->AddLine(platform::Latin1ToUtf8(bytes));
+  auto* box = Widget<QPlainTextEdit>(s.memo);
+  ASSERT_NE(box, nullptr);
+  const std::vector<qreal> edges = CharacterEdges(*box, 0);
+  ASSERT_EQ(edges.size(), bytes.size() + 1);
+  for (size_t i = 1; i < edges.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(bytes[i - 1]);
+    // A TAB goes to its tab stop; a form feed and a soft hyphen take no room in any text.
+    if (byte == '\t' || byte == '\f' || byte == 0xAD) continue;
+    EXPECT_GT(edges[i], edges[i - 1]) << "byte " << static_cast<int>(byte) << " takes no room";
+  }
+}
+
 // The box shows the memo's lines, the newest in sight, as a box given them all at once.
 void ExpectShowsTheLines(QPlainTextEdit& box, const Memo& memo) {
   ASSERT_EQ(Held(box), Joined(memo));
@@ -302,7 +323,7 @@ TEST_F(MemoViewTest, TheBoxFollowsEveryEditAndDrawsWhatABoxGivenTheLinesAtOnceDr
         batch.edit();
       ExpectShowsTheLines(*box, *s.memo);
     }
-    // The same lines given at once to a box of the same size draw the same.
+    // The same lines given at once to a box of the same size draw the same text.
     Memo* fresh = s.form->Add<Memo>(nullptr, "Memo2");
     fresh->SetBounds(s.memo->Left(), s.memo->Top(), s.memo->Width(), s.memo->Height());
     fresh->SetReadOnly(true);
@@ -312,14 +333,16 @@ TEST_F(MemoViewTest, TheBoxFollowsEveryEditAndDrawsWhatABoxGivenTheLinesAtOnceDr
     s.memo->SetVisible(true);
     fresh->SetVisible(false);
     RunFor(20);
-    const QImage followed = box->grab().toImage();
+    // The text drawn. (A sideways scroll bar's range is the widest line the box has laid
+    // out, and a box that follows keeps it past the line's deletion at the front.)
+    const QImage followed = box->viewport()->grab().toImage();
     s.memo->SetVisible(false);
     fresh->SetVisible(true);
     RunFor(20);
     auto* freshBox = Widget<QPlainTextEdit>(fresh);
     ASSERT_NE(freshBox, nullptr);
     ASSERT_EQ(Held(*freshBox), Held(*box));
-    EXPECT_TRUE(followed == freshBox->grab().toImage());
+    EXPECT_TRUE(followed == freshBox->viewport()->grab().toImage());
   }
 }
 

@@ -150,7 +150,9 @@ void Refresh(View&, toolkit::Control& control, QObject& object) {
     box.setHorizontalScrollBarPolicy(horizontalPolicy);
   const auto wrap = memo.WrapsLines() ? QPlainTextEdit::WidgetWidth : QPlainTextEdit::NoWrap;
   if (box.lineWrapMode() != wrap) box.setLineWrapMode(wrap);
-  ApplyFont(box, memo, QFont::PreferNoShaping);
+  // Shaped as ever, not from the glyphs' own advances as labels are: without the shaper
+  // a logger's control bytes would take no room at all, where they show as boxes.
+  ApplyFont(box, memo);
   ApplyColors(box, memo, QPalette::Base, false);
   Place(box, memo);
 }
