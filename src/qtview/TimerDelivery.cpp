@@ -53,7 +53,7 @@ TimerDelivery::DuringBox::DuringBox(TimerDelivery& delivery)
     : delivery_(delivery), delivering_(delivery.delivering_) {
   // The box opens over the window as its handler left it so far; while it is open, the
   // events its loop delivers refresh as they end, and a person's actions at once.
-  delivery_.view_.RefreshDeferred();
+  delivery_.view_.RefreshDeferredNow();
   delivery_.delivering_ = 0;
   std::vector<toolkit::Timer*> done;
   // A copy: the handlers that run in the box's loop change the list.

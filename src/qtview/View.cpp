@@ -28,6 +28,13 @@ bool OwnedByView(const QObject* object) {
 
 }  // namespace
 
+View::View() {
+  frameEnd_.setSingleShot(true);
+  frameEnd_.setTimerType(Qt::PreciseTimer);
+  QObject::connect(&frameEnd_, &QTimer::timeout,
+                   [this] { Guarded([this] { RefreshDeferredNow(); }); });
+}
+
 View::~View() {
   std::vector<QPointer<QObject>> owned;
   for (auto& [control, object] : objects_)
@@ -70,8 +77,8 @@ void View::Changed(toolkit::Control& control) {
   if (QObject* object = ObjectOf(&control)) {
     // A memo the program fills is told of every line, two for each line of the raw
     // display (the first deleted, one added), and the 5 ms tick may add several: the
-    // box shows them once, as the tick ends. Outside a timer's event (a person's
-    // action, code at start-up) it follows at once.
+    // box shows them once, as the tick ends, and no more often than once a frame.
+    // Outside a timer's event (a person's action, code at start-up) it follows at once.
     if (control.GetKind() == toolkit::Kind::Memo && timers_.Delivering()) {
       if (std::find(deferred_.begin(), deferred_.end(), &control) == deferred_.end())
         deferred_.push_back(&control);
@@ -115,7 +122,19 @@ void View::Refresh(toolkit::Control& control) {
   KindViewOf(control.GetKind()).refresh(*this, control, *object);
 }
 
-void View::RefreshEachDeferred() {
+void View::RefreshDeferredInFrame() {
+  // Drawing a box more often than a screen shows frames is work nobody sees: at 115200
+  // baud the raw display gains a line every 13 ms or so, each a whole box to draw again.
+  constexpr int kFrameMs = 20;
+  const qint64 since = deferredShown_.isValid() ? deferredShown_.elapsed() : kFrameMs;
+  if (since >= kFrameMs) return RefreshDeferredNow();
+  if (!frameEnd_.isActive()) frameEnd_.start(static_cast<int>(kFrameMs - since));
+}
+
+void View::RefreshDeferredNow() {
+  frameEnd_.stop();
+  if (deferred_.empty()) return;
+  deferredShown_.start();
   // Taken out first: whatever a refresh sets off starts a list of its own.
   std::vector<toolkit::Control*> controls;
   controls.swap(deferred_);

@@ -4,7 +4,9 @@
 // control's User... call.
 #pragma once
 
+#include <QElapsedTimer>
 #include <QPointer>
+#include <QTimer>
 #include <functional>
 #include <unordered_map>
 
@@ -20,7 +22,7 @@ class FormWindow;
 
 class View : public toolkit::View {
  public:
-  View() = default;
+  View();
   ~View() override;
   View(const View&) = delete;
   View& operator=(const View&) = delete;
@@ -65,11 +67,14 @@ class View : public toolkit::View {
   QWidget* ContainerFor(toolkit::Control* parent);
   // Reads the control into its object, under a QSignalBlocker.
   void Refresh(toolkit::Control& control);
-  // Refreshes the memos whose changes were left to the end of a timer's event. Inline:
-  // the 5 ms tick ends here, nearly always with nothing left.
+  // As a timer's event ends: refreshes the memos whose changes it left there, once a
+  // frame has gone by since they were last refreshed so, else at the frame's end.
+  // Inline: the 5 ms tick ends here, nearly always with nothing left.
   void RefreshDeferred() {
-    if (!deferred_.empty()) RefreshEachDeferred();
+    if (!deferred_.empty()) RefreshDeferredInFrame();
   }
+  // Refreshes them now, as a box opens over the window.
+  void RefreshDeferredNow();
 
  private:
   // Showing an error failed as well: the terminal is told.
@@ -80,13 +85,15 @@ class View : public toolkit::View {
   void Place(toolkit::Form& form, FormWindow& window);
   // Deletes a window or timer; later when inside one of its own events.
   void Dispose(QObject* object);
-  void RefreshEachDeferred();
+  void RefreshDeferredInFrame();
 
   std::unordered_map<const toolkit::Control*, QPointer<QObject>> objects_;
   int inEvent_ = 0;  // depth of Qt events being handled through Guarded
-  // Memos changed during the timer's event under way, each once, in the order they
-  // first changed.
+  // Memos changed during timers' events and not refreshed yet, each once, in the order
+  // they first changed; when they were last refreshed, and the frame's end then.
   std::vector<toolkit::Control*> deferred_;
+  QElapsedTimer deferredShown_;
+  QTimer frameEnd_;
   TimerDelivery timers_{*this};
 };
 

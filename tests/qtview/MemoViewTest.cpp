@@ -317,10 +317,13 @@ TEST_F(MemoViewTest, TheBoxFollowsEveryEditAndDrawsWhatABoxGivenTheLinesAtOnceDr
     };
     for (const Batch& batch : batches) {
       SCOPED_TRACE(batch.what);
-      if (way.inTimerEvents)
+      if (way.inTimerEvents) {
         InOneTimerEvent(*s.form, batch.edit);
-      else
+        // Shown as the event ended, or once a frame has gone by since the last batch.
+        ASSERT_TRUE(RunUntil([&] { return Held(*box) == Joined(*s.memo); }));
+      } else {
         batch.edit();
+      }
       ExpectShowsTheLines(*box, *s.memo);
     }
     // The same lines given at once to a box of the same size draw the same text.
