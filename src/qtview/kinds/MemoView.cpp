@@ -3,7 +3,8 @@
 // does not scroll sideways wraps its long lines. The box follows the lines change by
 // change: a line added is a block appended, the first line deleted its block removed,
 // so that a memo the program fills line by line (the raw display, a line at a time,
-// the first deleted for each) lays out and shapes only the new line, not the box.
+// the first deleted for each) lays out and shapes the new lines (and the line they
+// follow, whose block the append touches), not the whole box.
 #include <QAbstractTextDocumentLayout>
 #include <QPlainTextEdit>
 #include <QScrollBar>
